@@ -1,0 +1,35 @@
+#pragma once
+// Saved-program files (20 lines) and the hand-over file "RIKORO$$" (27 lines),
+// Shift-JIS with CR LF, read and written through the machine's DOS files.
+#include <string>
+#include <string_view>
+
+#include "common/step_text.h"
+#include "platform/machine.h"
+
+// Everything that crosses a simulator visit.
+struct HandOver {
+  StepTexts Steps{};
+  std::string ProgramName;
+  std::string LogSwitch;
+  std::string LastCommand;
+  std::string CommandStartTime;
+  double LogSequence = 0;
+  double LoopSpeed = 0;
+  std::string CommandLine;
+};
+
+inline constexpr const char* kHandOverFile = "RIKORO$$";
+
+// Steps 1..20 from a saved program; missing lines are empty steps, lines
+// after the 20th are ignored.
+StepTexts ReadProgramFile(platform::Machine& m, std::string_view dos_name);
+void WriteProgramFile(platform::Machine& m, std::string_view dos_name, const StepTexts& steps);
+
+// Throws platform::DosError{62} when the file has fewer than 27 lines.
+HandOver ReadHandOver(platform::Machine& m, std::string_view dos_name = kHandOverFile);
+void WriteHandOver(platform::Machine& m, const HandOver& h, std::string_view dos_name = kHandOverFile);
+
+// A program name that may reach a path: a plain file name of 1..8
+// characters, no separator, no drive, no "." or "..".
+bool IsPlainProgramName(std::string_view sjis_name);

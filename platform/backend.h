@@ -1,0 +1,60 @@
+#pragma once
+// What a host backend (window, headless, terminal) gives the machine.
+// Only the window backend includes SDL; the machine's core never does.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/frame.h"
+
+namespace platform {
+
+enum class HostKey {
+  kNone, kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10,
+  kUp, kDown, kLeft, kRight, kEsc, kReturn, kStop, kHelp,
+  kText,  // `text` holds typed Shift-JIS bytes
+};
+
+struct HostEvent {
+  enum class Kind {
+    kKey,          // key pressed: `key`, and `text` for kText
+    kShift,        // SHIFT went down (`on`) or up
+    kClose,        // the window is being closed
+    kInputSwitch,  // digital input switch set to `on`
+    kAdKnob,       // A/D knob set to `value` 0..255
+    kAdPlug,       // converter plugged in (`on`) or not
+    kSnapshot,     // headless: write the snapshot `text`
+    kScriptEnd,    // headless: the key script is used up
+  };
+  Kind kind = Kind::kKey;
+  HostKey key = HostKey::kNone;
+  std::string text;
+  bool on = false;
+  int value = 0;
+};
+
+// The interface board beside the screen.
+struct BoardState {
+  unsigned char outputs = 0;  // port 40h latch
+  bool input_on = false;      // port 42h bit 2
+  int ad_value = 0;           // knob 0..255
+  bool ad_plugged = true;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Real clock (window, terminal) or virtual clock (headless).
+  virtual bool RealTime() const = 0;
+  virtual void Present(const Frame& frame, const BoardState& board) = 0;
+  // Events that are due at `now` (seconds on the machine's clock).
+  virtual std::vector<HostEvent> PollEvents(double now) = 0;
+  // Headless: when the next scripted event falls due; real-time: nothing.
+  virtual std::optional<double> NextEventTime() const { return std::nullopt; }
+  // Real-time backends block here until a host event or the timeout.
+  virtual void WaitForEvent(double max_seconds) { (void)max_seconds; }
+  virtual void Tone(double hz, double seconds) = 0;  // starts it; the machine waits
+  virtual void Bell() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+// The 640 x 400 graphics plane: one palette index per pixel.
+#include <array>
+#include <cstdint>
+
+namespace platform {
+
+inline constexpr int kScreenW = 640;
+inline constexpr int kScreenH = 400;
+
+struct GraphicsPlane {
+  std::array<std::uint8_t, kScreenW * kScreenH> pixels{};
+  double last_x = 0;  // the last point drawn
+  double last_y = 0;
+  int At(int x, int y) const;  // -1 outside
+};
+
+void GClear(GraphicsPlane& g, int colour);
+void GPSet(GraphicsPlane& g, double x, double y, int colour);
+void GLine(GraphicsPlane& g, double x1, double y1, double x2, double y2, int colour);
+void GBox(GraphicsPlane& g, int x1, int y1, int x2, int y2, int colour);
+void GFillBox(GraphicsPlane& g, int x1, int y1, int x2, int y2, int colour);
+void GCircle(GraphicsPlane& g, double cx, double cy, double r, int colour);
+void GPaint(GraphicsPlane& g, int x, int y, int fill, int border);
+
+}  // namespace platform

@@ -1,0 +1,5 @@
+// Placeholder until this screen is built: the command frame runs with an empty middle.
+#include "trainer/shell/commands.h"
+
+void StartLog(Trainer&, platform::Machine&) {}
+void WriteLogRecord(Trainer&, platform::Machine&) {}

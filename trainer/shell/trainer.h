@@ -1,0 +1,67 @@
+#pragma once
+// The trainer's one state struct. Field names are the system's own.
+// Each group belongs to the screens named beside it; add a field to the
+// group of the screen that needs it.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/step_text.h"
+#include "platform/machine.h"
+
+struct Trainer {
+  // ---- program table ----
+  StepTexts Steps{};
+  int CurrentLine = 1;
+  std::string ProgramName;
+  std::array<double, 21> StepCount{};
+  std::array<int, 9> OutputState{};
+
+  // ---- status fields (travel in the hand-over file) ----
+  std::string LogSwitch = "LOG=OFF";
+  std::string LastCommand;
+  std::string CommandStartTime;
+  double LogSequence = 0;
+  double LoopSpeed = 0;
+  std::string CommandLine;
+
+  // ---- shell ----
+  std::string DataDir;          // "" or a DOS path ending with "\"
+  std::string InputDevice = "B";  // "B" digital, "A" the A/D converter
+  std::array<int, 21> FunctionDisabled{};
+  std::array<std::string, 21> FunctionLabel{};
+  int KeyPage = 0;
+  int LabelColour = 0;
+
+  // ---- run engine ----
+  int CurrentStep = 0;
+  int NextStep = 0;
+  int CalledActive = 0;
+  int ReturnStep = 0;
+  StepTexts CallerSteps{};
+  StepTexts CalledSteps{};
+  int OutputStepsRun = 0;
+  int KeepOutputPanel = 0;
+  int UsesOutputs = 0;
+  int UsesDigitalInput = 0;
+  int UsesAnalogInput = 0;
+  int QuietEnd = 0;
+  std::string CallerProgramName;  // ProgramName of the caller while a called program runs
+
+  // ---- ports ----
+  int OutputByte = 0;
+  int DigitalInput = 0;
+  int AdMode = 0;
+  double AdRaw = 0;
+  double AdVolts = 0;
+
+  // ---- execution log ----
+  std::string LogLabel;
+  std::string LogFileName;
+  StepTexts LoggedSteps{};
+  std::string NameAtFileCommand;
+  bool LogBroken = false;  // the log could not be written: logging stops for this start
+
+  // ---- program files ----
+  std::vector<std::string> ProgramList;
+};

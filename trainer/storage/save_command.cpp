@@ -1,0 +1,4 @@
+// Placeholder until this screen is built: the command frame runs with an empty middle.
+#include "trainer/shell/commands.h"
+
+void SaveCommand(Trainer&, platform::Machine&) {}
