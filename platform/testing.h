@@ -1,0 +1,27 @@
+#pragma once
+// The headless machine as a test fixture, in-process.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/machine.h"
+
+namespace platform::testing {
+
+struct HeadlessOptions {
+  std::string keys;                           // a key script, the lines of RIKORO_KEYS
+  std::string clock = "2026-03-15 10:00:00";  // where virtual time starts
+  std::string cwd;                            // the DOS current directory (host path); "" = process cwd
+  std::string data_install_dir;               // where RIKORO.DAT is looked for after the cwd
+  std::map<std::string, std::string> env;     // the environment the programs see (nothing else)
+  std::string command_tail;                   // the command line
+  std::string snap_dir;                       // "" = no snapshot files
+  bool sound = false;
+};
+
+std::unique_ptr<Machine> MakeHeadlessMachine(const HeadlessOptions& options);
+
+// A fresh empty directory under the system's temp dir, removed at exit of the test.
+std::string MakeTempDir();
+
+}  // namespace platform::testing
