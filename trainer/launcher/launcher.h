@@ -1,0 +1,6 @@
+#pragma once
+#include "platform/machine.h"
+#include "trainer/shell/trainer.h"
+
+// The action of item n of "F19": hand the program to PLANTn and start it.
+void LaunchSimulator(Trainer& t, platform::Machine& m, int plant);

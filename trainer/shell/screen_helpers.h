@@ -1,0 +1,18 @@
+#pragma once
+// Small routines almost every command uses.
+#include "platform/machine.h"
+#include "trainer/shell/trainer.h"
+
+void KeyTrapsOff(platform::Machine& m, int first, int last);
+void KeyTrapsOn(platform::Machine& m, int first, int last);
+// The cell behind text row r, columns 4u+1..4u+4.
+void PaintKeyCell(platform::Machine& m, int unit, int row, int colour);
+// Bars behind text row r+1 (mind the row argument), 24 and 16 columns wide.
+void PaintBar24(platform::Machine& m, int unit, int row, int colour);
+void PaintBar16(platform::Machine& m, int unit, int row, int colour);
+// Waits for a yes (1) or no (0) key; keys typed ahead are dropped.
+int AskYesNo(platform::Machine& m);
+// Adds the busy-loop passes of one full clock second to counter.
+void CalibrateLoop(platform::Machine& m, double& counter);
+// Row 25: the labels of page 0 or 10 in the given text colour (main loop step 3).
+void WriteLabelRow(Trainer& t, platform::Machine& m, int page, int colour);
