@@ -11,6 +11,8 @@ namespace sjis {
 // U+FF61..U+FF9F become single bytes A1h..DFh). Throws std::invalid_argument
 // for a character that has no Shift-JIS form.
 std::string Sjis(std::string_view utf8);
+// The same for u8"..." literals (char8_t in C++20).
+std::string Sjis(std::u8string_view utf8);
 // Shift-JIS -> UTF-8. Bytes that are not valid Shift-JIS become U+FFFD.
 std::string Utf8(std::string_view sjis);
 // The lead byte of a double-byte character (81h..9Fh, E0h..FCh).
