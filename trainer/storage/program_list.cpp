@@ -1,0 +1,76 @@
+#include "trainer/storage/program_list.h"
+
+#include <algorithm>
+
+#include "common/program_files.h"
+#include "common/sjis.h"
+
+namespace {
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The name part of a DOS path: what follows the last "\" or the drive colon.
+// A trail byte of 5Ch is no separator, so walk by characters.
+std::string_view BaseName(std::string_view path) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < path.size();) {
+    const int len = sjis::CharLength(path, i);
+    if (len == 1 && (path[i] == '\\' || path[i] == ':')) start = i + 1;
+    i += static_cast<std::size_t>(len);
+  }
+  return path.substr(start);
+}
+
+// DOS compares names without regard to the case of ASCII letters; the
+// second byte of a double-byte character is never folded.
+bool SameStart(std::string_view found, std::string_view sought) {
+  if (found.size() < sought.size()) return false;
+  for (std::size_t i = 0; i < sought.size();) {
+    const int len = sjis::CharLength(sought, i);
+    if (len == 2) {
+      if (found.substr(i, 2) != sought.substr(i, 2)) return false;
+    } else if (AsciiUpper(found[i]) != AsciiUpper(sought[i])) {
+      return false;
+    }
+    i += static_cast<std::size_t>(len);
+  }
+  return true;
+}
+
+}  // namespace
+
+void ReadProgramList(Trainer& t, platform::Machine& m) {
+  // Writing and removing a scratch file first makes a missing or
+  // write-protected data disk fail here, before any grid is drawn.
+  static const std::string kProbe = sjis::Sjis(u8"ﾀﾞﾐｰ.DAT");
+  m.OpenOutput(t.DataDir + kProbe).Close();
+  m.Kill(t.DataDir + kProbe);
+
+  const std::vector<std::string> names = m.Files(t.DataDir + "*.");
+  t.ProgramList.assign(kProgramListEntries + 1, std::string{});
+  const std::size_t count = std::min(names.size(), static_cast<std::size_t>(kProgramListEntries));
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string name = names[i];
+    if (!name.empty() && name.back() == '.') name.pop_back();
+    t.ProgramList[i + 1] = std::move(name);
+  }
+}
+
+int FileExists(platform::Machine& m, std::string_view name) {
+  const std::vector<std::string> found = m.Files(name);
+  if (found.empty()) return 0;
+  std::string first;
+  for (char c : found.front()) {
+    if (c != ' ') first.push_back(c);
+  }
+  return SameStart(first, BaseName(name)) ? 1 : 0;
+}
+
+int DataFileExists(const Trainer& t, platform::Machine& m, std::string_view name) {
+  return FileExists(m, t.DataDir + std::string(name));
+}
+
+std::string ProgramFilePath(const Trainer& t, std::string_view name) {
+  if (!IsPlainProgramName(name)) throw platform::DosError{platform::dos_error::kBadFileName};
+  return t.DataDir + std::string(name);
+}
