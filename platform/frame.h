@@ -23,6 +23,9 @@ void ComposeFrame(const TextPlane& t, const GraphicsPlane& g, Frame& out);
 // Snapshot files: <base>.txt (25 rows as UTF-8, a full-width character once,
 // trailing blanks kept to column 80) and <base>.png (640 x 400).
 std::string TextSnapshot(const TextPlane& t);
+// The PNG file of a frame: 8-bit palette, exact and deterministic.
+std::string PngBytes(const Frame& f);
+// Throws std::runtime_error naming the path when it cannot be written.
 void WritePng(const Frame& f, const std::string& path);
 
 }  // namespace platform
