@@ -37,6 +37,7 @@ void TextPrint(TextPlane& t, std::string_view sjis);  // PRINT ...;
 void TextNewLine(TextPlane& t);                        // the line end
 void TextPrintZone(TextPlane& t);                      // the print comma
 void TextSetWindow(TextPlane& t, int top, int bottom);
+// Clearing and scrolling leave blanks in colour 7, whatever the current colour.
 void TextClearWindow(TextPlane& t);  // rows of the window; cursor to its first row
 void TextClearAll(TextPlane& t);     // all rows; cursor to row 1
 // Shift-JIS bytes shown in cells col..col+len-1 of a row.

@@ -1,0 +1,321 @@
+// The window backend. Only the window_* files include SDL.
+#include "platform/backends/window_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/backends/window_board.h"
+#include "platform/backends/window_text_input.h"
+
+namespace platform {
+namespace {
+
+using window::kCanvasH;
+using window::kCanvasW;
+
+constexpr int kSampleRate = 22050;
+constexpr std::int16_t kAmplitude = 3000;
+constexpr double kBellHz = 2000;
+constexpr double kBellSeconds = 0.08;
+// Queued sound beyond this is dropped rather than lagging behind the screen.
+constexpr double kMaxQueuedSeconds = 0.5;
+
+std::optional<HostKey> KeyFor(SDL_Keycode k) {
+  if (k >= SDLK_F1 && k <= SDLK_F10) return static_cast<HostKey>(static_cast<int>(HostKey::kF1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_UP: return HostKey::kUp;
+    case SDLK_DOWN: return HostKey::kDown;
+    case SDLK_LEFT: return HostKey::kLeft;
+    case SDLK_RIGHT: return HostKey::kRight;
+    case SDLK_ESCAPE: return HostKey::kEsc;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return HostKey::kReturn;
+    case SDLK_PAUSE:
+    case SDLK_F12: return HostKey::kStop;
+    case SDLK_END:
+    case SDLK_F11: return HostKey::kHelp;
+    default: return std::nullopt;
+  }
+}
+
+class WindowBackend final : public Backend {
+ public:
+  WindowBackend() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+      throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    int scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+      scale = std::max(1, std::min(usable.w * 9 / 10 / kCanvasW, usable.h * 9 / 10 / kCanvasH));
+    window_ = SDL_CreateWindow("RIKORO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasW * scale,
+                               kCanvasH * scale, SDL_WINDOW_RESIZABLE);
+    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ != nullptr)
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kCanvasW,
+                                   kCanvasH);
+    if (texture_ == nullptr) {
+      const std::string why = SDL_GetError();
+      Release();
+      throw std::runtime_error("cannot open the window: " + why);
+    }
+    SDL_SetWindowMinimumSize(window_, kCanvasW / 2, kCanvasH / 2);
+    SDL_StartTextInput();
+    OpenAudio();
+  }
+
+  ~WindowBackend() override { Release(); }
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
+
+  bool RealTime() const override { return true; }
+
+  void Present(const Frame& frame, const BoardState& board) override {
+    const bool same_board = shown_ && board.outputs == board_.outputs && board.input_on == board_.input_on &&
+                            board.ad_value == board_.ad_value && board.ad_plugged == board_.ad_plugged;
+    if (same_board && frame.index == frame_.index) return;
+    frame_.index = frame.index;
+    board_ = board;
+    shown_ = true;
+    window::DrawCanvas(frame_, board_, canvas_);
+    SDL_UpdateTexture(texture_, nullptr, canvas_.data(), kCanvasW * static_cast<int>(sizeof(std::uint32_t)));
+    Redraw();
+  }
+
+  std::vector<HostEvent> PollEvents(double /*now*/) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e);
+    PauseIdleAudio();
+    std::vector<HostEvent> out;
+    out.swap(pending_);
+    return out;
+  }
+
+  void WaitForEvent(double max_seconds) override {
+    if (!pending_.empty()) return;
+    PauseIdleAudio();
+    const int ms = static_cast<int>(std::clamp(std::ceil(max_seconds * 1000), 0.0, 1000.0 * 3600));
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, ms)) Translate(e);
+  }
+
+  void Tone(double hz, double seconds) override { Queue(hz, seconds); }
+  void Bell() override { Queue(kBellHz, kBellSeconds); }
+
+ private:
+  void Release() {
+    if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    audio_ = 0;
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_Quit();
+  }
+
+  // The canvas scaled by the largest whole factor that fits, centred; a
+  // window smaller than the canvas gets the fitting fraction, still unblurred.
+  SDL_Rect Placement() const {
+    int w = kCanvasW, h = kCanvasH;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    double scale = std::floor(std::min(static_cast<double>(w) / kCanvasW, static_cast<double>(h) / kCanvasH));
+    if (scale < 1) scale = std::min(static_cast<double>(w) / kCanvasW, static_cast<double>(h) / kCanvasH);
+    const int dw = static_cast<int>(kCanvasW * scale), dh = static_cast<int>(kCanvasH * scale);
+    return SDL_Rect{(w - dw) / 2, (h - dh) / 2, dw, dh};
+  }
+
+  void Redraw() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect dst = Placement();
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+  }
+
+  // Window pixel -> canvas pixel; false outside the picture.
+  bool ToCanvas(int wx, int wy, int& cx, int& cy) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const double ox = wx * static_cast<double>(ow) / ww, oy = wy * static_cast<double>(oh) / wh;
+    const SDL_Rect dst = Placement();
+    if (dst.w <= 0 || dst.h <= 0) return false;
+    cx = static_cast<int>(std::floor((ox - dst.x) * kCanvasW / dst.w));
+    cy = static_cast<int>(std::floor((oy - dst.y) * kCanvasH / dst.h));
+    return cx >= 0 && cx < kCanvasW && cy >= 0 && cy < kCanvasH;
+  }
+
+  void Push(HostEvent e) { pending_.push_back(std::move(e)); }
+
+  void Key(HostKey k) {
+    HostEvent e;
+    e.kind = HostEvent::Kind::kKey;
+    e.key = k;
+    Push(std::move(e));
+  }
+
+  void SetKnob(int value) {
+    if (value == knob_) return;
+    knob_ = value;
+    HostEvent e;
+    e.kind = HostEvent::Kind::kAdKnob;
+    e.value = value;
+    Push(std::move(e));
+  }
+
+  void Click(int x, int y) {
+    HostEvent e;
+    switch (window::BoardPartAt(x, y)) {
+      case window::BoardPart::kSwitch:
+        e.kind = HostEvent::Kind::kInputSwitch;
+        e.on = !board_.input_on;
+        Push(std::move(e));
+        break;
+      case window::BoardPart::kPlug:
+        e.kind = HostEvent::Kind::kAdPlug;
+        e.on = !board_.ad_plugged;
+        Push(std::move(e));
+        break;
+      case window::BoardPart::kKnob:
+        dragging_ = true;
+        knob_ = board_.ad_value;
+        SetKnob(window::KnobValueAt(x));
+        break;
+      case window::BoardPart::kNone:
+        break;
+    }
+  }
+
+  void Shift(bool left, bool down) {
+    const bool was = left_shift_ || right_shift_;
+    (left ? left_shift_ : right_shift_) = down;
+    const bool now = left_shift_ || right_shift_;
+    if (now == was) return;
+    HostEvent e;
+    e.kind = HostEvent::Kind::kShift;
+    e.on = now;
+    Push(std::move(e));
+  }
+
+  void Translate(const SDL_Event& e) {
+    int x = 0, y = 0;
+    switch (e.type) {
+      case SDL_QUIT: {
+        HostEvent c;
+        c.kind = HostEvent::Kind::kClose;
+        Push(std::move(c));
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Redraw();
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const SDL_Keycode k = e.key.keysym.sym;
+        const bool down = e.type == SDL_KEYDOWN;
+        if (k == SDLK_LSHIFT || k == SDLK_RSHIFT) {
+          Shift(k == SDLK_LSHIFT, down);
+        } else if (down) {
+          if (const auto key = KeyFor(k)) Key(*key);
+        }
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        std::string bytes = window::TypedSjis(e.text.text);
+        if (bytes.empty()) break;
+        HostEvent t;
+        t.kind = HostEvent::Kind::kKey;
+        t.key = HostKey::kText;
+        t.text = std::move(bytes);
+        Push(std::move(t));
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && ToCanvas(e.button.x, e.button.y, x, y)) Click(x, y);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) dragging_ = false;
+        break;
+      case SDL_MOUSEMOTION:
+        if (dragging_) {
+          ToCanvas(e.motion.x, e.motion.y, x, y);
+          SetKnob(window::KnobValueAt(x));
+        }
+        break;
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        if (e.wheel.y != 0 && ToCanvas(mx, my, x, y) && x >= kScreenW) {
+          if (!dragging_) knob_ = board_.ad_value;
+          SetKnob(std::clamp(knob_ + (e.wheel.y > 0 ? 1 : -1), 0, 255));
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  void OpenAudio() {
+    const char* setting = std::getenv("RIKORO_SOUND");
+    if (setting != nullptr && std::strcmp(setting, "off") == 0) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    SDL_AudioSpec have{};
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // queued, no callback
+  }
+
+  void Queue(double hz, double seconds) {
+    if (audio_ == 0 || !(seconds > 0)) return;
+    const double bytes_per_second = kSampleRate * sizeof(std::int16_t);
+    if (SDL_GetQueuedAudioSize(audio_) > kMaxQueuedSeconds * bytes_per_second) SDL_ClearQueuedAudio(audio_);
+    const auto n = static_cast<std::size_t>(std::min(seconds, 10.0) * kSampleRate);
+    std::vector<std::int16_t> samples(n, 0);
+    if (hz > 0 && hz < kSampleRate / 2.0) {
+      const double half = kSampleRate / (2 * hz);  // samples per half period
+      for (std::size_t i = 0; i < n; ++i)
+        samples[i] = static_cast<std::int64_t>(static_cast<double>(i) / half) % 2 ? -kAmplitude : kAmplitude;
+    }
+    SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+    SDL_PauseAudioDevice(audio_, 0);
+  }
+
+  // A device left running feeds silence for ever; pause it when nothing is queued.
+  void PauseIdleAudio() {
+    if (audio_ != 0 && SDL_GetAudioDeviceStatus(audio_) == SDL_AUDIO_PLAYING && SDL_GetQueuedAudioSize(audio_) == 0)
+      SDL_PauseAudioDevice(audio_, 1);
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_AudioDeviceID audio_ = 0;
+  Frame frame_;
+  BoardState board_;
+  bool shown_ = false;
+  window::Canvas canvas_;
+  std::vector<HostEvent> pending_;
+  bool left_shift_ = false;
+  bool right_shift_ = false;
+  bool dragging_ = false;
+  int knob_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWindowBackend() { return std::make_unique<WindowBackend>(); }
+
+}  // namespace platform

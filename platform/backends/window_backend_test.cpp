@@ -1,0 +1,134 @@
+#include "platform/backends/window_backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/backends/window_board.h"
+#include "platform/backends/window_text_input.h"
+
+namespace platform {
+namespace {
+
+TEST(WindowTextInput, TypedTextBecomesSingleByteShiftJis) {
+  struct Case {
+    const char8_t* typed;
+    const char* sjis;
+  };
+  const Case cases[] = {
+      {u8"abc 1", "abc 1"},
+      {u8"ｱｲｳﾞ", "\xB1\xB2\xB3\xDE"},
+      {u8"アガパヴ", "\xB1\xB6\xDE\xCA\xDF\xB3\xDE"},  // full-width katakana from an input method
+      {u8"ぷろぐらむ", "\xCC\xDF\xDB\xB8\xDE\xD7\xD1"},
+      {u8"ＡＢ１　", "AB1 "},
+      {u8"ー。", "\xB0\xA1"},
+      {u8"漢字é", ""},  // no single-byte form
+      {u8"\xff" "a", "a"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(window::TypedSjis(reinterpret_cast<const char*>(c.typed)), c.sjis) << reinterpret_cast<const char*>(c.typed);
+}
+
+TEST(WindowBoard, DrawsTheScreenAndLightsTheLamps) {
+  auto frame = std::make_unique<Frame>();
+  frame->index[0] = 4;
+  frame->index[kScreenW * kScreenH - 1] = 2;
+  window::Canvas dark, lit;
+  BoardState board;
+  window::DrawCanvas(*frame, board, dark);
+  board.outputs = 0x81;
+  window::DrawCanvas(*frame, board, lit);
+  ASSERT_EQ(dark.size(), static_cast<std::size_t>(window::kCanvasW * window::kCanvasH));
+  EXPECT_EQ(lit[0], 0xFFFF0000u);
+  EXPECT_EQ(lit[static_cast<std::size_t>((kScreenH - 1) * window::kCanvasW + kScreenW - 1)], 0xFF00FF00u);
+  // Only the rows of lamps 1 and 8 change.
+  int first = -1, last = -1;
+  for (std::size_t i = 0; i < lit.size(); ++i)
+    if (lit[i] != dark[i]) {
+      const int y = static_cast<int>(i) / window::kCanvasW;
+      if (first < 0) first = y;
+      last = y;
+      EXPECT_GE(static_cast<int>(i) % window::kCanvasW, kScreenW);
+    }
+  EXPECT_GE(first, 32);
+  EXPECT_LT(first, 52);
+  EXPECT_GE(last, 172);
+  EXPECT_LT(last, 192);
+  EXPECT_EQ(window::KnobValueAt(0), 0);
+  EXPECT_EQ(window::KnobValueAt(window::kCanvasW), 255);
+}
+
+class WindowBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    backend = MakeWindowBackend();
+  }
+  std::unique_ptr<Backend> backend;
+};
+
+void PushKey(Uint32 type, SDL_Keycode k) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = k;
+  SDL_PushEvent(&e);
+}
+
+TEST_F(WindowBackendTest, PresentsAFrameAndTranslatesInput) {
+  EXPECT_TRUE(backend->RealTime());
+  auto frame = std::make_unique<Frame>();
+  BoardState board;
+  backend->Present(*frame, board);
+  frame->index[100] = 7;
+  backend->Present(*frame, board);
+  backend->Tone(400, 0.05);
+  backend->Bell();
+  backend->WaitForEvent(0.01);
+  (void)backend->PollEvents(0);
+
+  PushKey(SDL_KEYDOWN, SDLK_LSHIFT);
+  PushKey(SDL_KEYDOWN, SDLK_F9);
+  PushKey(SDL_KEYUP, SDLK_F9);
+  PushKey(SDL_KEYUP, SDLK_LSHIFT);
+  PushKey(SDL_KEYDOWN, SDLK_PAUSE);
+  PushKey(SDL_KEYDOWN, SDLK_END);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::strcpy(text.text.text, reinterpret_cast<const char*>(u8"aｱ"));
+  SDL_PushEvent(&text);
+  // A click on the digital-input switch of the board (the window is at scale 1).
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.x = kScreenW + 80;
+  click.button.y = 236;
+  SDL_PushEvent(&click);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+
+  backend->WaitForEvent(1.0);
+  const auto events = backend->PollEvents(0);
+  using K = HostEvent::Kind;
+  ASSERT_EQ(events.size(), 8u);
+  EXPECT_EQ(events[0].kind, K::kShift);
+  EXPECT_TRUE(events[0].on);
+  EXPECT_EQ(events[1].key, HostKey::kF9);
+  EXPECT_EQ(events[2].kind, K::kShift);
+  EXPECT_FALSE(events[2].on);
+  EXPECT_EQ(events[3].key, HostKey::kStop);
+  EXPECT_EQ(events[4].key, HostKey::kHelp);
+  EXPECT_EQ(events[5].key, HostKey::kText);
+  EXPECT_EQ(events[5].text, "a\xB1");
+  EXPECT_EQ(events[6].kind, K::kInputSwitch);
+  EXPECT_TRUE(events[6].on);
+  EXPECT_EQ(events[7].kind, K::kClose);
+}
+
+}  // namespace
+}  // namespace platform

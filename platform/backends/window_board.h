@@ -1,0 +1,27 @@
+#pragma once
+// The interface board drawn beside the screen in the window: the output
+// lamps of port 40h, the digital-input switch and the A/D knob. Layout,
+// drawing and hit testing, in the window's logical pixels (no SDL here).
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/frame.h"
+
+namespace platform::window {
+
+inline constexpr int kBoardW = 160;
+inline constexpr int kCanvasW = kScreenW + kBoardW;
+inline constexpr int kCanvasH = kScreenH;
+
+// The whole window picture: 0xAARRGGBB per pixel, kCanvasW x kCanvasH.
+using Canvas = std::vector<std::uint32_t>;
+
+void DrawCanvas(const Frame& frame, const BoardState& board, Canvas& out);
+
+enum class BoardPart { kNone, kSwitch, kKnob, kPlug };
+BoardPart BoardPartAt(int x, int y);
+// The knob value for a pointer at canvas column x (held to 0..255).
+int KnobValueAt(int x);
+
+}  // namespace platform::window
