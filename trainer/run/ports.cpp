@@ -1,0 +1,104 @@
+#include "trainer/run/ports.h"
+
+#include <cstdio>
+
+#include "platform/machine.h"
+#include "trainer/run/run_screen.h"
+#include "trainer/run/timers.h"
+#include "trainer/shell/commands.h"
+
+namespace {
+
+// The converter's scale: volts per count, in single precision as the
+// reading has always been computed.
+constexpr float kVoltsPerCount = 0.0196f;
+constexpr double kAdFull = 255;
+constexpr double kAdKeyStep = 5;
+
+double Clamp(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+}  // namespace
+
+void WriteOutputByte(Trainer& t, platform::Machine& m) {
+  int byte = 0;
+  for (int i = 1; i <= 8; ++i) byte += t.OutputState[i] * (1 << (i - 1));
+  t.OutputByte = byte;
+  m.Out(kOutputPort, static_cast<std::uint8_t>(byte));
+}
+
+void ReadDigitalInput(Trainer& t, platform::Machine& m) {
+  if (t.UsesDigitalInput != 1) return;
+  t.DigitalInput = m.In(kInputPort) & kInputBit;
+  DrawDigitalLamp(t, m);
+}
+
+double ConvertAnalogInput(platform::Machine& m) {
+  m.Out(kUsartPort, kUsartDtr);
+  m.Out(kUsartPort, kUsartBreak);
+  double raw = 0;
+  // Least significant bit first; a clear DSR bit stands for a 1 bit.
+  for (int w = 1; w <= 128; w *= 2) {
+    if (m.In(kUsartPort) < kUsartDsr) raw += w;
+    m.Out(kUsartPort, kUsartDtrBreak);
+    m.Out(kUsartPort, kUsartBreak);
+  }
+  return raw;
+}
+
+void ReadAnalogInput(Trainer& t, platform::Machine& m) {
+  if (t.UsesAnalogInput != 1) return;
+  if (t.AdMode == kAdByKeys) {
+    t.AdRaw = Clamp(t.AdRaw, 0, kAdFull);
+  } else {
+    t.AdRaw = ConvertAnalogInput(m);
+  }
+  t.AdVolts = kVoltsPerCount * static_cast<float>(t.AdRaw);
+  ShowReading(m, t.AdVolts);
+  t.AdVolts = Clamp(t.AdVolts, 0, 5);
+  DrawMeter(t, m);
+}
+
+void ProbeAnalogInput(Trainer& t, platform::Machine& m) {
+  t.AdMode = kAdProbing;
+  ReadAnalogInput(t, m);
+  WaitRetraces(m, 30);
+  ReadAnalogInput(t, m);
+  t.AdMode = t.AdRaw == kAdFull ? kAdByKeys : kAdPresent;
+}
+
+void AdKeyUp(Trainer& t, platform::Machine& m) {
+  m.ArmTrap(platform::trap::kUp, false);
+  if (t.AdMode == kAdByKeys) t.AdRaw += kAdKeyStep;
+  m.ArmTrap(platform::trap::kUp, true);
+}
+
+void AdKeyDown(Trainer& t, platform::Machine& m) {
+  m.ArmTrap(platform::trap::kDown, false);
+  if (t.AdMode == kAdByKeys) t.AdRaw -= kAdKeyStep;
+  m.ArmTrap(platform::trap::kDown, true);
+}
+
+void ArmAdKeys(Trainer& t, platform::Machine& m) {
+  m.SetTrap(platform::trap::kUp, [&t, &m] { AdKeyUp(t, m); });
+  m.SetTrap(platform::trap::kDown, [&t, &m] { AdKeyDown(t, m); });
+  m.ArmTrap(platform::trap::kUp, true);
+  m.ArmTrap(platform::trap::kDown, true);
+}
+
+void DisarmAdKeys(platform::Machine& m) {
+  m.ArmTrap(platform::trap::kUp, false);
+  m.ArmTrap(platform::trap::kDown, false);
+}
+
+std::string VoltsText(double volts) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%4.2f", static_cast<double>(static_cast<float>(volts)));
+  return buf;
+}
+
+void PortsOff(Trainer&, platform::Machine& m) {
+  m.Out(kOutputPort, 0);
+  m.Out(kUsartPort, kUsartRest);
+}
+
+void SHIFT98(platform::Machine& m, int& state) { state = m.ShiftHeld() ? 1 : 0; }

@@ -1,0 +1,45 @@
+#pragma once
+// The interface ports: eight outputs on 40h, the digital input on 42h and
+// the AD232 converter worked bit by bit through the 8251 at 32h.
+#include <cstdint>
+#include <string>
+
+#include "platform/machine.h"
+#include "trainer/shell/trainer.h"
+
+inline constexpr int kOutputPort = 0x40;
+inline constexpr int kInputPort = 0x42;
+inline constexpr int kUsartPort = 0x32;
+inline constexpr std::uint8_t kInputBit = 4;
+
+// 8251 command words.
+inline constexpr std::uint8_t kUsartRest = 0;       // all lines off
+inline constexpr std::uint8_t kUsartDtr = 2;        // DTR on
+inline constexpr std::uint8_t kUsartBreak = 8;      // send break, DTR off
+inline constexpr std::uint8_t kUsartDtrBreak = 10;  // DTR on and send break
+inline constexpr std::uint8_t kUsartDsr = 128;      // status bit 7
+
+// AdMode values.
+inline constexpr int kAdPresent = 0;
+inline constexpr int kAdByKeys = 1;
+inline constexpr int kAdProbing = 2;
+
+// OutputByte from OutputState[1..8], written to port 40h.
+void WriteOutputByte(Trainer& t, platform::Machine& m);
+// DigitalInput from port 42h and the input lamp (only when the program uses it).
+void ReadDigitalInput(Trainer& t, platform::Machine& m);
+// AdRaw and AdVolts by AdMode, the reading and the meter (only when used).
+void ReadAnalogInput(Trainer& t, platform::Machine& m);
+// One AD232 conversion: 18 writes and 8 reads on port 32h.
+double ConvertAnalogInput(platform::Machine& m);
+// The start-of-run decision between the converter and the ↑/↓ keys.
+void ProbeAnalogInput(Trainer& t, platform::Machine& m);
+// ↑ and ↓ (traps 11 and 14) move the simulated value while AdMode is 1.
+void AdKeyUp(Trainer& t, platform::Machine& m);
+void AdKeyDown(Trainer& t, platform::Machine& m);
+void ArmAdKeys(Trainer& t, platform::Machine& m);
+void DisarmAdKeys(platform::Machine& m);
+// "#.##", as the reading is shown.
+std::string VoltsText(double volts);
+// state = 1 while a SHIFT key is held, else 0.
+void SHIFT98(platform::Machine& m, int& state);

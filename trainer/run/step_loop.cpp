@@ -1,0 +1,138 @@
+// One pass per step: the ESC poll, the pacing pause, the marks, the input
+// samples and the step itself, found by its keyword.
+#include <cmath>
+
+#include "common/sjis.h"
+#include "common/step_text.h"
+#include "trainer/run/ports.h"
+#include "trainer/run/run_engine.h"
+#include "trainer/run/run_screen.h"
+#include "trainer/run/timers.h"
+#include "trainer/shell/commands.h"
+
+namespace {
+
+constexpr int kRunning = 4;
+constexpr int kNormal = 7;
+// The input wires flash in yellow.
+constexpr int kFlash = 6;
+constexpr int kRest = 1;
+
+void OutputStep(Trainer& t, platform::Machine& m) {
+  const std::string& s = t.Steps[t.CurrentStep];
+  t.OutputStepsRun += 1;
+  const std::string digit = FieldBytes(s, 7, 1);
+  const std::string state = FieldBytes(s, 10, 2);
+  if (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '8') {
+    const int n = digit[0] - '0';
+    if (state == "ON") {
+      t.OutputState[n] = 1;
+      DrawOutputLamp(t, m, n, 6, 6);
+    } else if (state == "OF") {
+      t.OutputState[n] = 0;
+      DrawOutputLamp(t, m, n, 1, 0);
+    }
+  }
+  WriteOutputByte(t, m);  // also when nothing changed
+  t.NextStep = t.CurrentStep + 1;
+}
+
+void DigitalInputStep(Trainer& t, platform::Machine& m) {
+  const std::string& s = t.Steps[t.CurrentStep];
+  const bool want_off = FieldBytes(s, 6, 2) == "OF";
+  const int target = StepNumber(FieldValue(s, 16, 2));
+  FlashDigitalWire(m, kFlash);
+  WaitRetraces(m, 3);
+  FlashDigitalWire(m, kRest);
+  const bool jump = want_off ? t.DigitalInput == 0 : t.DigitalInput != 0;
+  t.NextStep = jump ? target : t.CurrentStep + 1;
+}
+
+void AnalogInputStep(Trainer& t, platform::Machine& m) {
+  static const std::string kAtLeast = sjis::Sjis(u8"以上");
+  static const std::string kBelow = sjis::Sjis(u8"未満");
+  const std::string& s = t.Steps[t.CurrentStep];
+  ReadAnalogInput(t, m);
+  FlashAnalogWire(t, m, kFlash);
+  WaitRetraces(m, 3);
+  FlashAnalogWire(t, m, kRest);
+  // Compared in single precision, as the reading is computed.
+  const float volts = static_cast<float>(t.AdVolts);
+  const float threshold = static_cast<float>(FieldValue(s, 5, 3));
+  const std::string how = FieldBytes(s, 9, 4);
+  const int target = StepNumber(FieldValue(s, 19, 2));
+  bool jump = false;
+  if (how == kAtLeast) jump = volts > threshold;
+  if (how == kBelow) jump = volts <= threshold;
+  t.NextStep = jump ? target : t.CurrentStep + 1;
+}
+
+}  // namespace
+
+int StepNumber(double value) {
+  if (!(value >= 0)) return -1;
+  if (value > 1000) return 1000;
+  return static_cast<int>(std::lround(value));
+}
+
+void ExecuteStep(Trainer& t, platform::Machine& m) {
+  switch (KindOf(t.Steps[t.CurrentStep])) {
+    case StepKind::kOutput:
+      OutputStep(t, m);
+      break;
+    case StepKind::kCounter:
+      CounterStep(t, m);
+      break;
+    case StepKind::kTime:
+      TimeStep(t, m);
+      break;
+    case StepKind::kDigitalInput:
+      DigitalInputStep(t, m);
+      break;
+    case StepKind::kAnalogInput:
+      AnalogInputStep(t, m);
+      break;
+    case StepKind::kJump:
+      t.NextStep = StepNumber(FieldValue(t.Steps[t.CurrentStep], 7, 2));
+      break;
+    case StepKind::kMyCommand:
+      CallProgram(t, m);
+      break;
+    case StepKind::kEmpty:
+    case StepKind::kUnrecognised:
+      LeaveRun(t, m);
+  }
+}
+
+void LeaveRun(Trainer& t, platform::Machine& m) {
+  EndRun(t, m);
+  throw RunEnded{};
+}
+
+void StepLoop(Trainer& t, platform::Machine& m) {
+  for (;;) {
+    const std::string key = m.Inkey();  // other keys are taken and ignored
+    if (!key.empty() && key[0] == platform::key::kEsc) {
+      m.Tone(500, 1);
+      LeaveRun(t, m);
+    }
+    StepPacing(t, m);
+    MarkStep(m, t.CurrentStep, kNormal);
+    t.CurrentStep = t.NextStep;
+    // Past step 20, or a target that is no step number at all.
+    if (t.CurrentStep > 20 || t.CurrentStep < 0) LeaveRun(t, m);
+    ReadAnalogInput(t, m);
+    ReadDigitalInput(t, m);
+    MarkStep(m, t.CurrentStep, kRunning);
+    if (t.Steps[t.CurrentStep].empty()) {
+      m.Tone(4000, 1);
+      MarkStep(m, t.CurrentStep, kNormal);
+      if (t.CalledActive == 1) {
+        ReturnFromCall(t, m);
+        continue;
+      }
+      LeaveRun(t, m);
+    }
+    ExecuteStep(t, m);
+  }
+}

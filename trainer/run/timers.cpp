@@ -1,0 +1,72 @@
+#include "trainer/run/timers.h"
+
+#include "common/number_text.h"
+#include "common/sjis.h"
+#include "common/step_text.h"
+#include "trainer/run/ports.h"
+#include "trainer/run/run_engine.h"
+#include "trainer/run/run_screen.h"
+
+namespace {
+
+constexpr int kTimeColour = 5;
+constexpr int kCountColour = 2;
+
+bool EscWaiting(platform::Machine& m) {
+  const std::string key = m.Inkey();
+  return !key.empty() && key[0] == platform::key::kEsc;
+}
+
+}  // namespace
+
+void WaitRetraces(platform::Machine& m, int n) {
+  // The machine sleeps until the retrace starts; port 60h is not polled.
+  for (int i = 0; i < n; ++i) m.WaitRetraceStart();
+}
+
+int PacingRetraces(double loop_speed) {
+  // The classes of the calibration figure (CalibrateLoop gives a fast machine about 650).
+  if (loop_speed < 400) return 0;
+  if (loop_speed < 500) return 1;
+  if (loop_speed < 600) return 2;
+  return 3;
+}
+
+void StepPacing(Trainer& t, platform::Machine& m) {
+  const int n = PacingRetraces(t.LoopSpeed);
+  if (n > 0) WaitRetraces(m, n);
+}
+
+void TimeStep(Trainer& t, platform::Machine& m) {
+  static const std::string kSeconds = sjis::Sjis(u8"秒");
+  const int k = t.CurrentStep;
+  const double seconds = FieldValue(t.Steps[k], 7, 2);
+  for (double s = 1; s <= seconds; s += 1) {
+    ShowProgress(m, k, kTimeColour, NumberText(seconds - s + 1) + kSeconds);
+    ReadAnalogInput(t, m);
+    ReadDigitalInput(t, m);
+    if (EscWaiting(m)) {
+      m.Tone(500, 1);
+      LeaveRun(t, m);
+    }
+    WaitRetraces(m, kRetracesPerSecond);
+  }
+  t.NextStep = k + 1;
+  ClearProgress(m, k);
+}
+
+void CounterStep(Trainer& t, platform::Machine& m) {
+  static const std::string kTimes = sjis::Sjis(u8"回");
+  const int k = t.CurrentStep;
+  const double count = FieldValue(t.Steps[k], 6, 2);
+  const int target = StepNumber(FieldValue(t.Steps[k], 16, 2));
+  t.StepCount[k] += 1;
+  ShowProgress(m, k, kCountColour, NumberText(t.StepCount[k]) + kTimes);
+  if (t.StepCount[k] != count + 1) {
+    t.NextStep = target;
+  } else {
+    ClearProgress(m, k);
+    t.NextStep = k + 1;
+    t.StepCount[k] = 0;
+  }
+}
