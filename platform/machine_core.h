@@ -1,24 +1,81 @@
 #pragma once
 // Everything the machine keeps. Tests read the planes, the trace and the
 // printed bytes from here.
+#include <cstdint>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/graphics_plane.h"
+#include "platform/keyboard.h"
+#include "platform/ports.h"
 #include "platform/text_plane.h"
 
 namespace platform {
+
+// How the machine meets its host; set once when it is made.
+struct MachineSettings {
+  // The environment the programs see (also RIKORO_DRIVE_X, RIKORO_DATA,
+  // RIKORO_PRINTER); nullopt when unset. Empty: the process environment.
+  std::function<std::optional<std::string>(const std::string&)> env;
+  std::string cwd;               // host directory of the DOS current directory; "" = the process's
+  std::string data_install_dir;  // tried for RIKORO.DAT before <exe>/../data
+  std::string snap_dir;          // "" = snapshots are not written
+  std::string command_tail;      // Shift-JIS, as typed
+  std::optional<std::int64_t> clock_start;  // local calendar seconds; default: host local time
+  // Without RIKORO_PRINTER the printer appends to RIKORO.PRN in the current
+  // directory; the test fixture keeps the bytes in memory only.
+  bool printer_file_default = true;
+};
+
+// A seam for tests: a byte budget for everything written to files. When it
+// runs out, the write that overruns it fails with "disk full" (61).
+struct DiskBudget {
+  std::optional<std::int64_t> bytes_left;
+};
+
+struct PrinterState {
+  std::string run;  // bytes since the run began (one trace line and one append each)
+};
 
 struct MachineCore {
   TextPlane text;
   GraphicsPlane graphics;
   // One line per event: "<virtual seconds, 3 decimals> <event> <args>",
   // as RIKORO_TRACE writes them (tone, bell, out, start, end, file, print).
+  // File names in the trace are UTF-8.
   std::vector<std::string> trace;
   // Every byte sent to the printer since the machine started.
   std::string printed;
-  // (the machine's own fields follow)
+
+  // ---- the machine's own fields ----
+  MachineSettings settings;
+  std::unique_ptr<Backend> backend;
+  Clock clock;
+  Keyboard keys;
+  BoardState board;
+  Ad232 ad232;
+  PortBus bus;
+  PrinterState printer;
+  std::shared_ptr<DiskBudget> disk = std::make_shared<DiskBudget>();
+  std::unique_ptr<std::ofstream> trace_file;
+  std::deque<HostEvent> events;              // taken from the backend, not yet handled
+  std::optional<std::int64_t> script_end_ns; // headless: when the process ends
+  bool dirty = true;                         // screen or board changed since the last frame
+  std::int64_t next_frame_ns = 0;
+  // Program names the host knows (upper case, no ".EXE").
+  std::vector<std::string> programs{"RIKORO", "PLANT1", "PLANT2", "PLANT3", "PLANT4"};
 };
+
+// Sets the machine's settings: the clock's start, the trace file (env
+// RIKORO_TRACE). Call once, before the first program runs.
+class Machine;
+void ConfigureMachine(Machine& m, MachineSettings settings);
 
 }  // namespace platform

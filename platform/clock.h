@@ -1,0 +1,42 @@
+#pragma once
+// The one clock of the machine: virtual (headless) or real (window), and
+// the 56.4 Hz display retrace derived from it.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+inline constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+
+struct Clock {
+  bool real = false;
+  std::int64_t virtual_ns = 0;  // virtual time since the start
+  std::chrono::steady_clock::time_point real_start = std::chrono::steady_clock::now();
+  // Local wall time at the start, in seconds counted from 1970-01-01 00:00:00
+  // of the local calendar (no zone, no daylight saving jumps).
+  std::int64_t start_civil = 0;
+};
+
+// Time since the start of the clock.
+std::int64_t NowNs(const Clock& c);
+double NowSeconds(const Clock& c);
+std::int64_t SecondsToNs(double seconds);
+
+// "YYYY-MM-DD HH:MM:SS" -> local calendar seconds; nullopt when malformed.
+std::optional<std::int64_t> ParseCivilTime(std::string_view text);
+std::int64_t HostLocalCivilNow();
+std::int64_t CivilNs(const Clock& c);  // wall time now, ns of local calendar seconds
+std::string TimeOfDayText(std::int64_t civil_seconds);  // "hh:mm:ss"
+std::string DateText(std::int64_t civil_seconds);       // "yyyy-mm-dd"
+
+// Retrace periods of 1/56.4 s counted from the start of the clock. The
+// retrace bit is set during the first eighth of each period.
+std::int64_t RetraceIndex(std::int64_t ns);
+std::int64_t RetraceStartNs(std::int64_t index);
+bool InRetrace(std::int64_t ns);
+inline constexpr std::int64_t kFrameNs = 10'000'000'000LL / 564;  // one retrace period
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+// Key traps, the key buffer and the SHIFT state.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/machine.h"
+
+namespace platform {
+
+inline constexpr std::size_t kKeyBufferSize = 16;
+
+struct TrapSlot {
+  std::function<void()> handler;
+  bool armed = false;
+  bool running = false;  // a handler is not re-entered while it runs
+};
+
+struct Keyboard {
+  std::array<TrapSlot, trap::kLast + 1> traps{};
+  std::deque<int> pending_traps;    // trapped keys waiting for their handler
+  std::deque<std::string> buffer;   // keys of traps not armed, as bytes
+  bool shift = false;
+  // After a SHIFT change, keys that follow wait until the program has read
+  // the SHIFT state (or a short while has passed).
+  bool shift_unseen = false;
+  std::int64_t shift_hold_until_ns = 0;
+};
+
+// The trap a host key fires (0 for none) and the bytes it gives when no
+// trap takes it.
+int TrapOfKey(HostKey k);
+std::string KeyBytes(HostKey k);
+// Into the buffer; a full buffer drops the key as the BIOS did.
+void PushKey(Keyboard& kb, std::string bytes);
+bool Trapped(const Keyboard& kb, int number);  // armed with a handler
+
+}  // namespace platform

@@ -1,0 +1,343 @@
+// The machine's heart: construction, the action boundary, host events, and
+// the screen calls (thin calls into the text and graphics planes).
+#include "platform/machine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/frame.h"
+#include "platform/machine_internal.h"
+
+namespace platform {
+
+namespace internal {
+
+void CheckScriptEnd(const MachineCore& c) {
+  if (c.script_end_ns && NowNs(c.clock) >= *c.script_end_ns) throw EndProgramRequest{0};
+}
+
+void Advance(MachineCore& c, std::int64_t ns) {
+  if (!c.clock.real && ns > 0) c.clock.virtual_ns += ns;
+}
+
+namespace {
+
+void HandleKey(MachineCore& c, const HostEvent& ev) {
+  if (ev.key == HostKey::kText) {
+    for (char b : ev.text) PushKey(c.keys, std::string(1, b));
+    return;
+  }
+  const int n = TrapOfKey(ev.key);
+  if (n != 0 && Trapped(c.keys, n)) {
+    c.keys.pending_traps.push_back(n);
+  } else {
+    PushKey(c.keys, KeyBytes(ev.key));
+  }
+}
+
+void HandleEvent(MachineCore& c, const HostEvent& ev) {
+  switch (ev.kind) {
+    case HostEvent::Kind::kKey:
+      HandleKey(c, ev);
+      break;
+    case HostEvent::Kind::kShift:
+      if (ev.on != c.keys.shift) {
+        c.keys.shift = ev.on;
+        c.keys.shift_unseen = true;
+        c.keys.shift_hold_until_ns = NowNs(c.clock) + kShiftHoldNs;
+      }
+      break;
+    case HostEvent::Kind::kClose: {
+      // Closing the window is STOP; while the quit question is open (STOP
+      // not armed or its handler running) it ends the kit at once.
+      const TrapSlot& stop = c.keys.traps[trap::kStop];
+      if (Trapped(c.keys, trap::kStop) && !stop.running) {
+        c.keys.pending_traps.push_back(trap::kStop);
+      } else {
+        PortsAtRest(c);
+        throw EndProgramRequest{0};
+      }
+      break;
+    }
+    case HostEvent::Kind::kInputSwitch:
+      c.board.input_on = ev.on;
+      c.dirty = true;
+      break;
+    case HostEvent::Kind::kAdKnob:
+      c.board.ad_value = std::clamp(ev.value, 0, 255);
+      c.dirty = true;
+      break;
+    case HostEvent::Kind::kAdPlug:
+      c.board.ad_plugged = ev.on;
+      c.dirty = true;
+      break;
+    case HostEvent::Kind::kSnapshot:
+      WriteSnapshot(c, ev.text);
+      break;
+    case HostEvent::Kind::kScriptEnd:
+      if (!c.script_end_ns) c.script_end_ns = NowNs(c.clock) + kNsPerSecond;
+      break;
+  }
+}
+
+bool HoldingKeys(const MachineCore& c) {
+  return c.keys.shift_unseen && NowNs(c.clock) < c.keys.shift_hold_until_ns;
+}
+
+}  // namespace
+
+void TakeEvents(MachineCore& c) {
+  for (HostEvent& ev : c.backend->PollEvents(NowSeconds(c.clock))) c.events.push_back(std::move(ev));
+  while (!c.events.empty()) {
+    if (c.events.front().kind == HostEvent::Kind::kKey && HoldingKeys(c)) break;
+    HostEvent ev = std::move(c.events.front());
+    c.events.pop_front();
+    HandleEvent(c, ev);
+  }
+}
+
+void ServeTraps(MachineCore& c) {
+  for (;;) {
+    auto& q = c.keys.pending_traps;
+    auto it = std::find_if(q.begin(), q.end(), [&](int n) { return !c.keys.traps[static_cast<std::size_t>(n)].running; });
+    if (it == q.end()) return;
+    const int n = *it;
+    q.erase(it);
+    TrapSlot& slot = c.keys.traps[static_cast<std::size_t>(n)];
+    if (!slot.armed || !slot.handler) continue;  // disarmed since the key came: dropped
+    struct Running {
+      TrapSlot& s;
+      explicit Running(TrapSlot& t) : s(t) { s.running = true; }
+      ~Running() { s.running = false; }
+    } running(slot);
+    const std::function<void()> handler = slot.handler;  // the handler may set another
+    handler();
+  }
+}
+
+void PresentIfDue(MachineCore& c) {
+  if (!c.clock.real || !c.dirty) return;  // the headless machine has no screen to feed
+  const std::int64_t now = NowNs(c.clock);
+  if (now < c.next_frame_ns) return;
+  Frame frame;
+  ComposeFrame(c.text, c.graphics, frame);
+  c.backend->Present(frame, c.board);
+  c.dirty = false;
+  c.next_frame_ns = now + kFrameNs;
+}
+
+void BoundaryInPrintRun(MachineCore& c) {
+  Advance(c, kCallCostNs);
+  CheckScriptEnd(c);
+  TakeEvents(c);
+  ServeTraps(c);
+  PresentIfDue(c);
+}
+
+void Boundary(MachineCore& c) {
+  FlushPrintRun(c);
+  BoundaryInPrintRun(c);
+}
+
+void PassTime(MachineCore& c, std::int64_t until_ns, bool end_on_key) {
+  for (;;) {
+    const std::int64_t now = NowNs(c.clock);
+    if (c.script_end_ns && now >= *c.script_end_ns) throw EndProgramRequest{0};
+    if (now >= until_ns) return;
+    if (!c.clock.real) {
+      std::int64_t target = until_ns;
+      if (c.script_end_ns) target = std::min(target, *c.script_end_ns);
+      if (end_on_key) {
+        if (auto next = c.backend->NextEventTime()) target = std::min(target, std::max(now, SecondsToNs(*next) + 1));
+        if (HoldingKeys(c)) target = std::min(target, c.keys.shift_hold_until_ns);
+      }
+      // An event due now is taken below; never stand still otherwise.
+      c.clock.virtual_ns = std::max(target, now + (target <= now && c.events.empty() ? 1'000 : 0));
+    } else {
+      PresentIfDue(c);
+      std::int64_t wait = until_ns - now;
+      if (c.dirty) wait = std::min(wait, std::max<std::int64_t>(c.next_frame_ns - now, 1'000'000));
+      c.backend->WaitForEvent(static_cast<double>(wait) / kNsPerSecond);
+    }
+    if (end_on_key) {
+      CheckScriptEnd(c);
+      TakeEvents(c);
+      ServeTraps(c);
+      if (!c.keys.buffer.empty()) return;
+    } else if (c.clock.real) {
+      TakeEvents(c);  // keeps the window answering; handlers wait for the next call
+    }
+  }
+}
+
+}  // namespace internal
+
+using namespace internal;
+
+Machine::Machine(std::unique_ptr<Backend> backend) : core_(std::make_unique<MachineCore>()) {
+  core_->backend = std::move(backend);
+  core_->clock.real = core_->backend->RealTime();
+  core_->clock.real_start = std::chrono::steady_clock::now();
+  core_->clock.start_civil = HostLocalCivilNow();
+  AttachBoardDevices(*core_);
+}
+
+Machine::~Machine() {
+  try {
+    FlushPrintRun(*core_);
+  } catch (...) {
+    // nothing sensible is left to do at the end
+  }
+}
+
+MachineCore& Machine::Core() { return *core_; }
+const MachineCore& Machine::Core() const { return *core_; }
+
+// ---- text plane -----------------------------------------------------------
+
+void Machine::Locate(int row, int col) {
+  Boundary(*core_);
+  TextLocate(core_->text, row, col);
+}
+
+void Machine::Color(int colour) {
+  Boundary(*core_);
+  core_->text.colour = colour;
+}
+
+int Machine::TextColor() const { return core_->text.colour; }
+
+void Machine::Print(std::string_view sjis) {
+  Boundary(*core_);
+  TextPrint(core_->text, sjis);
+  core_->dirty = true;
+}
+
+void Machine::PrintLine(std::string_view sjis) {
+  Boundary(*core_);
+  TextPrint(core_->text, sjis);
+  TextNewLine(core_->text);
+  core_->dirty = true;
+}
+
+void Machine::PrintZone() {
+  Boundary(*core_);
+  TextPrintZone(core_->text);
+  core_->dirty = true;
+}
+
+void Machine::PrintAt(int row, int col, int colour, std::string_view sjis) {
+  Boundary(*core_);
+  TextLocate(core_->text, row, col);
+  core_->text.colour = colour;
+  TextPrint(core_->text, sjis);
+  core_->dirty = true;
+}
+
+void Machine::TextWindow(int top, int bottom) {
+  Boundary(*core_);
+  TextSetWindow(core_->text, top, bottom);
+}
+
+int Machine::WindowTop() const { return core_->text.top; }
+int Machine::WindowBottom() const { return core_->text.bottom; }
+
+void Machine::ClearText() {
+  Boundary(*core_);
+  TextClearWindow(core_->text);
+  core_->dirty = true;
+}
+
+void Machine::ClearGraphics(int colour) {
+  Boundary(*core_);
+  GClear(core_->graphics, colour);
+  core_->dirty = true;
+}
+
+void Machine::ClearScreen() {
+  Boundary(*core_);
+  TextClearAll(core_->text);
+  GClear(core_->graphics, 0);
+  core_->dirty = true;
+}
+
+void Machine::ShowCursor(bool on) {
+  Boundary(*core_);
+  core_->text.cursor_on = on;
+  core_->dirty = true;
+}
+
+int Machine::CursorRow() const { return core_->text.row; }
+int Machine::CursorCol() const { return core_->text.col; }
+
+std::string Machine::TextAt(int row, int col, int len) const { return TextRowBytes(core_->text, row, col, len); }
+
+int Machine::ColorAt(int row, int col) const {
+  if (row < 1 || row > kTextRows || col < 1 || col > kTextCols) return -1;
+  return core_->text.At(row, col).colour;
+}
+
+// ---- graphics plane -------------------------------------------------------
+
+void Machine::FillBox(int x1, int y1, int x2, int y2, int colour) {
+  Boundary(*core_);
+  GFillBox(core_->graphics, x1, y1, x2, y2, colour);
+  core_->dirty = true;
+}
+
+void Machine::Box(int x1, int y1, int x2, int y2, int colour) {
+  Boundary(*core_);
+  GBox(core_->graphics, x1, y1, x2, y2, colour);
+  core_->dirty = true;
+}
+
+void Machine::Line(double x1, double y1, double x2, double y2, int colour) {
+  Boundary(*core_);
+  GLine(core_->graphics, x1, y1, x2, y2, colour);
+  core_->dirty = true;
+}
+
+void Machine::LineTo(double x, double y, int colour) {
+  Boundary(*core_);
+  GLine(core_->graphics, core_->graphics.last_x, core_->graphics.last_y, x, y, colour);
+  core_->dirty = true;
+}
+
+void Machine::LineStep(double dx, double dy, int colour) {
+  Boundary(*core_);
+  GraphicsPlane& g = core_->graphics;
+  GLine(g, g.last_x, g.last_y, g.last_x + dx, g.last_y + dy, colour);
+  core_->dirty = true;
+}
+
+void Machine::PSet(double x, double y, int colour) {
+  Boundary(*core_);
+  GPSet(core_->graphics, x, y, colour);
+  core_->dirty = true;
+}
+
+void Machine::PSetStep(double dx, double dy, int colour) {
+  Boundary(*core_);
+  GraphicsPlane& g = core_->graphics;
+  GPSet(g, g.last_x + dx, g.last_y + dy, colour);
+  core_->dirty = true;
+}
+
+double Machine::LastX() const { return core_->graphics.last_x; }
+double Machine::LastY() const { return core_->graphics.last_y; }
+
+void Machine::Circle(double cx, double cy, double r, int colour) {
+  Boundary(*core_);
+  GCircle(core_->graphics, cx, cy, r, colour);
+  core_->dirty = true;
+}
+
+void Machine::Paint(int x, int y, int fill, int border) {
+  Boundary(*core_);
+  GPaint(core_->graphics, x, y, fill, border);
+  core_->dirty = true;
+}
+
+int Machine::Point(int x, int y) const { return core_->graphics.At(x, y); }
+
+}  // namespace platform

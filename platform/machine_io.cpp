@@ -1,0 +1,197 @@
+// Ports, printer, trace, snapshots and the machine's settings.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "common/sjis.h"
+#include "platform/frame.h"
+#include "platform/machine.h"
+#include "platform/machine_internal.h"
+
+namespace platform {
+
+namespace internal {
+
+namespace {
+std::string Hex2(unsigned v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02X", v & 0xFFu);
+  return buf;
+}
+
+std::filesystem::path CwdPath(const MachineCore& c) {
+  if (!c.settings.cwd.empty()) return c.settings.cwd;
+  std::error_code ec;
+  return std::filesystem::current_path(ec);
+}
+}  // namespace
+
+std::string Env(const MachineCore& c, const std::string& name) {
+  if (c.settings.env) return c.settings.env(name).value_or("");
+  const char* v = std::getenv(name.c_str());
+  return v ? v : "";
+}
+
+std::string ProgramKey(std::string_view name) {
+  std::string k(name);
+  for (char& ch : k) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (k.size() > 4 && k.compare(k.size() - 4, 4, ".EXE") == 0) k.resize(k.size() - 4);
+  return k;
+}
+
+void Trace(MachineCore& c, const std::string& event) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%.3f ", NowSeconds(c.clock));
+  std::string line = stamp + event;
+  if (c.trace_file) *c.trace_file << line << '\n' << std::flush;
+  c.trace.push_back(std::move(line));
+}
+
+void FlushPrintRun(MachineCore& c) {
+  if (c.printer.run.empty()) return;
+  std::string run;
+  run.swap(c.printer.run);
+  std::string event = "print";
+  for (unsigned char b : run) event += " " + Hex2(b);
+  Trace(c, event);
+  std::filesystem::path file = Env(c, "RIKORO_PRINTER");
+  if (file.empty() && c.settings.printer_file_default) file = "RIKORO.PRN";
+  if (file.empty()) return;
+  if (file.is_relative()) file = CwdPath(c) / file;
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  out.write(run.data(), static_cast<std::streamsize>(run.size()));
+  out.flush();
+  if (!out) std::cerr << "rikoro: the printer file " << file.string() << " cannot be written\n";
+}
+
+void WriteSnapshot(MachineCore& c, std::string_view name) {
+  if (c.settings.snap_dir.empty()) return;
+  std::string base(name);
+  for (char& ch : base)
+    if (ch == '/' || ch == '\\' || static_cast<unsigned char>(ch) < 0x20) ch = '_';
+  if (base.empty() || base == "." || base == "..") base = "_";
+  std::error_code ec;
+  std::filesystem::create_directories(c.settings.snap_dir, ec);
+  const std::filesystem::path dir = c.settings.snap_dir;
+  std::ofstream txt(dir / (base + ".txt"), std::ios::binary | std::ios::trunc);
+  txt << TextSnapshot(c.text);
+  if (!txt) std::cerr << "rikoro: snapshot " << (dir / (base + ".txt")).string() << " cannot be written\n";
+  Frame frame;
+  ComposeFrame(c.text, c.graphics, frame);
+  WritePng(frame, (dir / (base + ".png")).string());
+}
+
+void PortsAtRest(MachineCore& c) {
+  BusOut(c.bus, kPortOutputs, 0);
+  BusOut(c.bus, kPort8251, 0);
+}
+
+void AttachBoardDevices(MachineCore& c) {
+  MachineCore* core = &c;
+  c.bus.devices[kPortOutputs] = {nullptr, [core](std::uint8_t v) {
+                                   core->board.outputs = v;
+                                   core->dirty = true;
+                                 }};
+  c.bus.devices[kPortInput] = {[core] { return DigitalInputByte(core->board); }, nullptr};
+  c.bus.devices[kPort8251] = {[core] { return Ad232Status(core->ad232, core->board); },
+                              [core](std::uint8_t v) { Ad232Command(core->ad232, v, core->board); }};
+  c.bus.devices[kPortDisplay] = {[core] {
+                                   // bit 2: the drawing FIFO is empty; bit 5: vertical retrace
+                                   return static_cast<std::uint8_t>(0x04 | (InRetrace(NowNs(core->clock)) ? 0x20 : 0));
+                                 },
+                                 nullptr};
+}
+
+}  // namespace internal
+
+using namespace internal;
+
+void ConfigureMachine(Machine& m, MachineSettings settings) {
+  MachineCore& c = m.Core();
+  c.settings = std::move(settings);
+  c.clock.start_civil = c.settings.clock_start ? *c.settings.clock_start : HostLocalCivilNow();
+  const std::string trace = Env(c, "RIKORO_TRACE");
+  if (!trace.empty()) {
+    c.trace_file = std::make_unique<std::ofstream>(trace, std::ios::binary | std::ios::trunc);
+    if (!*c.trace_file) {
+      std::cerr << "rikoro: the trace file " << trace << " cannot be written\n";
+      c.trace_file.reset();
+    }
+  }
+}
+
+void Machine::Out(int port, std::uint8_t value) {
+  Boundary(*core_);
+  if (port == kPortOutputs || port == kPort8251) Trace(*core_, "out " + Hex2(static_cast<unsigned>(port)) + " " + Hex2(value));
+  BusOut(core_->bus, port, value);
+}
+
+std::uint8_t Machine::In(int port) {
+  Boundary(*core_);
+  return BusIn(core_->bus, port);
+}
+
+void Machine::PrinterSetup() {
+  Boundary(*core_);  // ends the byte run of the job before
+}
+
+void Machine::PrinterByte(std::uint8_t byte) {
+  BoundaryInPrintRun(*core_);
+  core_->printer.run += static_cast<char>(byte);
+  core_->printed += static_cast<char>(byte);
+}
+
+void Machine::Snapshot(std::string_view name) {
+  FlushPrintRun(*core_);
+  WriteSnapshot(*core_, name);
+}
+
+std::string Machine::Environ(std::string_view name) {
+  Boundary(*core_);
+  std::string v = Env(*core_, std::string(name));
+  try {
+    return sjis::Sjis(v);  // host settings are UTF-8; the programs see Shift-JIS
+  } catch (const std::invalid_argument&) {
+    return v;
+  }
+}
+
+std::string Machine::CommandTail() {
+  Boundary(*core_);
+  const std::string& t = core_->settings.command_tail;
+  std::size_t i = 0;
+  while (i < t.size() && t[i] == ' ') ++i;
+  std::string out;
+  for (; i < t.size(); ++i) {
+    const auto b = static_cast<unsigned char>(t[i]);
+    if (sjis::IsLead(b) && i + 1 < t.size()) {
+      out += t[i];
+      out += t[++i];  // a trail byte is never a letter to upper-case
+    } else {
+      out += static_cast<char>(b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b);
+    }
+  }
+  return out;
+}
+
+void Machine::StartProgram(std::string_view name) {
+  FlushPrintRun(*core_);
+  throw StartProgramRequest{std::string(name)};
+}
+
+bool Machine::ProgramPresent(std::string_view name) {
+  Boundary(*core_);
+  const std::string k = ProgramKey(name);
+  for (const std::string& p : core_->programs)
+    if (p == k) return true;
+  return false;
+}
+
+void Machine::EndProgram(int status) {
+  FlushPrintRun(*core_);
+  throw EndProgramRequest{status};
+}
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+// Key polls, waits for keys, key traps and the SHIFT state.
+#include <algorithm>
+
+#include "platform/machine.h"
+#include "platform/machine_internal.h"
+
+namespace platform {
+
+using namespace internal;
+
+namespace {
+
+std::string TakeKey(MachineCore& c) {
+  if (c.keys.buffer.empty()) return {};
+  std::string k = std::move(c.keys.buffer.front());
+  c.keys.buffer.pop_front();
+  return k;
+}
+
+// Until the next host event or frame (virtual: the next script item's time,
+// or a frame later when there is none).
+void IdleSleep(MachineCore& c) {
+  const std::int64_t now = NowNs(c.clock);
+  if (c.clock.real) {
+    PassTime(c, now + kFrameNs, true);
+    return;
+  }
+  std::int64_t target = now + kFrameNs;
+  if (auto next = c.backend->NextEventTime()) target = std::max(now, SecondsToNs(*next) + 1);
+  if (c.script_end_ns) target = std::min(target, std::max(now, *c.script_end_ns));
+  if (c.keys.shift_unseen && now < c.keys.shift_hold_until_ns) target = std::min(target, c.keys.shift_hold_until_ns);
+  PassTime(c, std::max(target, now + 1'000), true);
+}
+
+}  // namespace
+
+std::string Machine::Inkey() {
+  Boundary(*core_);
+  return TakeKey(*core_);
+}
+
+std::string Machine::InkeyIdle() {
+  Boundary(*core_);
+  if (core_->keys.buffer.empty()) IdleSleep(*core_);
+  return TakeKey(*core_);
+}
+
+std::string Machine::WaitKey() {
+  for (;;) {
+    std::string k = InkeyIdle();
+    if (!k.empty()) return k;
+  }
+}
+
+void Machine::WaitSeconds(double seconds) {
+  Boundary(*core_);
+  if (!core_->keys.buffer.empty()) return;
+  if (seconds > 0) {
+    PassTime(*core_, NowNs(core_->clock) + SecondsToNs(seconds), true);
+    return;
+  }
+  while (core_->keys.buffer.empty()) IdleSleep(*core_);
+}
+
+void Machine::FlushKeys() {
+  Boundary(*core_);
+  core_->keys.buffer.clear();
+}
+
+void Machine::SetTrap(int number, std::function<void()> handler) {
+  Boundary(*core_);
+  if (number < 1 || number > trap::kLast) return;
+  core_->keys.traps[static_cast<std::size_t>(number)].handler = std::move(handler);
+}
+
+void Machine::ArmTrap(int number, bool armed) {
+  Boundary(*core_);
+  if (number < 1 || number > trap::kLast) return;
+  core_->keys.traps[static_cast<std::size_t>(number)].armed = armed;
+}
+
+bool Machine::TrapArmed(int number) const {
+  if (number < 1 || number > trap::kLast) return false;
+  return core_->keys.traps[static_cast<std::size_t>(number)].armed;
+}
+
+bool Machine::ShiftHeld() {
+  Boundary(*core_);
+  core_->keys.shift_unseen = false;  // keys held back for this reading may go on now
+  return core_->keys.shift;
+}
+
+}  // namespace platform
