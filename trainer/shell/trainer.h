@@ -32,6 +32,7 @@ struct Trainer {
   std::array<std::string, 21> FunctionLabel{};
   int KeyPage = 0;
   int LabelColour = 0;
+  int LabelRowPage = -1;  // the page row 25 shows; -1 when something may have written over it
 
   // ---- run engine ----
   int CurrentStep = 0;

@@ -1,0 +1,81 @@
+#include "common/step_text.h"
+
+#include <cstdlib>
+
+#include "common/sjis.h"
+
+namespace {
+
+// Finds a keyword at a character boundary: a byte-wise search could match
+// the trail byte of one character and the lead byte of the next.
+bool ContainsText(std::string_view text, std::string_view keyword) {
+  for (std::size_t i = 0; i + keyword.size() <= text.size();
+       i += static_cast<std::size_t>(sjis::CharLength(text, i))) {
+    if (text.compare(i, keyword.size(), keyword) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+StepKind KindOf(std::string_view text) {
+  if (text.empty()) return StepKind::kEmpty;
+  struct Keyword {
+    std::string bytes;
+    StepKind kind;
+  };
+  // Order matters: "マイ" wins over "出力", "入力 O" over "入力".
+  static const Keyword kKeywords[] = {
+      {sjis::Sjis(u8"マイ"), StepKind::kMyCommand},   {sjis::Sjis(u8"出力"), StepKind::kOutput},
+      {sjis::Sjis(u8"ｶｳﾝﾀ"), StepKind::kCounter},     {sjis::Sjis(u8"時間"), StepKind::kTime},
+      {sjis::Sjis(u8"入力 O"), StepKind::kDigitalInput}, {sjis::Sjis(u8"入力"), StepKind::kAnalogInput},
+      {sjis::Sjis(u8"飛べ"), StepKind::kJump},
+  };
+  for (const Keyword& k : kKeywords) {
+    if (ContainsText(text, k.bytes)) return k.kind;
+  }
+  return StepKind::kUnrecognised;
+}
+
+std::string FieldBytes(std::string_view text, int pos, int len) {
+  if (pos < 1 || len <= 0) return {};
+  const auto start = static_cast<std::size_t>(pos - 1);
+  if (start >= text.size()) return {};
+  return std::string(text.substr(start, static_cast<std::size_t>(len)));
+}
+
+double FieldValue(std::string_view text, int pos, int len) { return TextValue(FieldBytes(text, pos, len)); }
+
+double TextValue(std::string_view text) {
+  // Gather the number without its blanks, then read it: a sign first, the
+  // digits, one decimal point.
+  std::string number;
+  bool digits = false;
+  bool point = false;
+  for (const char c : text) {
+    if (c == ' ') continue;
+    if ((c == '-' || c == '+') && number.empty()) {
+      number += c;
+    } else if (c >= '0' && c <= '9') {
+      number += c;
+      digits = true;
+    } else if (c == '.' && !point) {
+      number += c;
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return 0;
+  return std::strtod(number.c_str(), nullptr);
+}
+
+StepTexts DefaultProgram() {
+  StepTexts steps{};
+  for (int n = 1; n <= 8; ++n) {
+    const std::string digit(1, static_cast<char>('0' + n));
+    steps[static_cast<std::size_t>(2 * n - 1)] = sjis::Sjis(u8"出力  ") + digit + sjis::Sjis(u8"　ON");
+    steps[static_cast<std::size_t>(2 * n)] = sjis::Sjis(u8"出力　") + digit + sjis::Sjis(u8"　OFF");
+  }
+  return steps;
+}

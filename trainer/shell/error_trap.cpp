@@ -1,0 +1,84 @@
+#include "trainer/shell/error_trap.h"
+
+#include <optional>
+#include <string>
+
+#include "common/sjis.h"
+#include "trainer/shell/screen_helpers.h"
+
+namespace {
+
+// The exit status after the code-62 message: the trainer ends on an error.
+constexpr int kFileEndStatus = 1;
+
+// At most `columns` columns of a text, never half a double-byte character.
+std::string LeftColumns(const std::string& text, std::size_t columns) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto next = i + static_cast<std::size_t>(sjis::CharLength(text, i));
+    if (next > columns) break;
+    i = next;
+  }
+  return text.substr(0, i);
+}
+
+void ShowDiskBox(platform::Machine& m) {
+  static const std::string kMissing = sjis::Sjis(u8"  フロッピーディスクが入っていません！　");
+  static const std::string kInsert = sjis::Sjis(u8"    ディスクを入れて、何かキーを押す。  ");
+  // No function key starts a command while the box waits; STOP and HELP stay.
+  KeyTrapsOff(m, platform::trap::kF1, platform::trap::kF1 + 9);
+  m.FillBox(152, 192, 488, 256, 4);
+  m.TextWindow(1, 24);
+  for (int row = 13; row <= 16; ++row) m.PrintAt(row, 20, 7, std::string(42, ' '));
+  m.PrintAt(14, 21, 7, LeftColumns(kMissing, 40));
+  m.PrintAt(15, 21, 6, LeftColumns(kInsert, 40));
+  m.WaitKey();
+}
+
+}  // namespace
+
+void EndAtFileEnd(Trainer&, platform::Machine& m) {
+  static const std::string kMessage =
+      sjis::Sjis(u8" RIKORO.LBL のなかみがありません。半角４文字以内で指定してください。");
+  // Nothing may start over the message.
+  KeyTrapsOff(m, 1, platform::trap::kLast);
+  m.TextWindow(1, 25);
+  m.ClearScreen();
+  m.Color(7);
+  m.PrintLine(kMessage);
+  // On the old machine the message stayed on the screen after the program
+  // ended; here the window closes, so it waits for a key first.
+  m.WaitKey();
+  m.EndProgram(kFileEndStatus);
+}
+
+void HandleTrappedError(Trainer& t, platform::Machine& m, int code) {
+  switch (code) {
+    case platform::dos_error::kInputPastEnd:
+      EndAtFileEnd(t, m);
+    case platform::dos_error::kDiskNotReady:
+      ShowDiskBox(m);
+      return;
+    default:
+      return;
+  }
+}
+
+void RestartLoop(Trainer& t, platform::Machine& m, const std::function<void()>& pass) {
+  // The handling runs inside the loop's own try, so STOP or HELP pressed
+  // while the disk box waits leave through the loop like anywhere else.
+  std::optional<int> trapped;
+  for (;;) {
+    try {
+      if (trapped) {
+        const int code = *trapped;
+        trapped.reset();
+        HandleTrappedError(t, m, code);
+      }
+      pass();
+    } catch (const platform::Restart&) {
+    } catch (const platform::DosError& e) {
+      trapped = e.code;
+    }
+  }
+}
