@@ -115,7 +115,7 @@ TEST(MainScreenTest, AFunctionKeyRunsItsCommandInTheFrame) {
   auto m = RunMainScreen(t, "WAIT 1.5\nF6\nWAIT 0.5\nESC\nWAIT 0.5");
   EXPECT_EQ(t.CommandStartTime, "10:00:01");
   EXPECT_EQ(t.Steps, DefaultProgram());
-  EXPECT_EQ(m->Point(32 * 11, 384), 6);  // its cell is back in its group colour
+  EXPECT_EQ(m->Point(32 * 11, 392), 6);  // its cell is back in its group colour
   for (int n = 1; n <= 10; ++n) EXPECT_TRUE(m->TrapArmed(n)) << n;
   EXPECT_EQ(Row(*m, 3, 25, 15), U(u8" 1 :出力  1　ON"));
 }
