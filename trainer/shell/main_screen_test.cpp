@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -118,6 +120,24 @@ TEST(MainScreenTest, AFunctionKeyRunsItsCommandInTheFrame) {
   EXPECT_EQ(m->Point(32 * 11, 392), 6);  // its cell is back in its group colour
   for (int n = 1; n <= 10; ++n) EXPECT_TRUE(m->TrapArmed(n)) << n;
   EXPECT_EQ(Row(*m, 3, 25, 15), U(u8" 1 :出力  1　ON"));
+}
+
+TEST(MainScreenTest, MissingDataDiskShowsTheDiskBoxThenTheMainScreen) {
+  Trainer t = DefaultTrainer();
+  t.DataDir = "Q:\\";  // a drive that is not mapped: disk not ready
+  platform::testing::HeadlessOptions o;
+  o.snap_dir = platform::testing::MakeTempDir();
+  o.cwd = platform::testing::MakeTempDir();
+  auto m = shell_test::Headless("WAIT 0.5\nF9\nWAIT 1\nSNAP box\nRET\nWAIT 0.5", o);
+  EXPECT_EQ(shell_test::RunUntilEnd([&] { ScreenRestart(t, *m); }), 0);
+  std::ifstream box(std::filesystem::path(o.snap_dir) / "box.txt");
+  std::string line;
+  for (int row = 1; row <= 14 && std::getline(box, line);) ++row;
+  EXPECT_NE(line.find(U(u8"フロッピーディスクが入っていません！")), std::string::npos) << line;
+  EXPECT_EQ(t.Steps, DefaultProgram());
+  EXPECT_EQ(Row(*m, 3, 25, 15), U(u8" 1 :出力  1　ON"));
+  EXPECT_NE(m->Point(152, 192), 4);
+  for (int n = 1; n <= 10; ++n) EXPECT_TRUE(m->TrapArmed(n)) << n;
 }
 
 TEST(MainScreenTest, RestartPutsPortsAndCountersAtRest) {
