@@ -1,0 +1,94 @@
+// rikoro: the program host. The command name chooses the first program
+// (rikoro, plant1..plant4); RIKORO_VIDEO chooses the backend.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/kit_programs.h"
+#include "common/sjis.h"
+#include "platform/backends/headless_backend.h"
+#include "platform/machine_core.h"
+#include "platform/program_host.h"
+#ifdef RIKORO_HAVE_WINDOW
+#include "platform/backends/window_backend.h"
+#endif
+
+namespace {
+
+std::string EnvOr(const char* name, const char* fallback = "") {
+  const char* v = std::getenv(name);
+  return v ? v : fallback;
+}
+
+// Throws platform::ScriptError or std::runtime_error.
+std::unique_ptr<platform::Backend> HeadlessFromEnv() {
+  const std::string path = EnvOr("RIKORO_KEYS");
+  std::string text;
+  if (!path.empty()) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("the key script " + path + " cannot be read");
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+  }
+  return platform::MakeHeadlessBackend(platform::ParseKeyScript(text));
+}
+
+std::string CommandTail(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  try {
+    return sjis::Sjis(tail);
+  } catch (const std::invalid_argument&) {
+    return tail;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string video = EnvOr("RIKORO_VIDEO");
+  std::unique_ptr<platform::Backend> backend;
+  try {
+    if (video == "headless") {
+      backend = HeadlessFromEnv();
+    } else if (video == "terminal") {
+      std::cerr << "rikoro: RIKORO_VIDEO=terminal is not built yet\n";
+      return 1;
+    } else if (!video.empty() && video != "window") {
+      std::cerr << "rikoro: RIKORO_VIDEO must be window, headless or terminal, not \"" << video << "\"\n";
+      return 1;
+    } else {
+#ifdef RIKORO_HAVE_WINDOW
+      backend = platform::MakeWindowBackend();
+#else
+      std::cerr << "rikoro: this build has no window; running headless\n";
+      backend = HeadlessFromEnv();
+#endif
+    }
+  } catch (const platform::ScriptError& e) {
+    std::cerr << "rikoro: " << e.what() << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "rikoro: " << e.what() << "\n";
+    return 1;
+  }
+
+  platform::Machine m(std::move(backend));
+  platform::MachineSettings s;
+  s.snap_dir = EnvOr("RIKORO_SNAP");
+  s.command_tail = CommandTail(argc, argv);
+  if (const std::string clock = EnvOr("RIKORO_CLOCK"); !clock.empty() && !m.Core().clock.real) {
+    s.clock_start = platform::ParseCivilTime(clock);
+    if (!s.clock_start) {
+      std::cerr << "rikoro: RIKORO_CLOCK must be YYYY-MM-DD HH:MM:SS, not \"" << clock << "\"\n";
+      return 2;
+    }
+  }
+  platform::ConfigureMachine(m, std::move(s));
+  return platform::RunHost(m, ProgramOfCommand(argv[0]), KitPrograms());
+}
