@@ -84,7 +84,9 @@ void WriteSnapshot(MachineCore& c, std::string_view name) {
 }
 
 void PortsAtRest(MachineCore& c) {
+  Trace(c, "out 40 00");
   BusOut(c.bus, kPortOutputs, 0);
+  Trace(c, "out 32 00");
   BusOut(c.bus, kPort8251, 0);
 }
 

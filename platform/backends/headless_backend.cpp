@@ -5,6 +5,9 @@
 namespace platform {
 namespace {
 
+// WAITs add up in floating point; a nanosecond of slack keeps 1.85 + 0.1 due at 1.95.
+constexpr double kSlack = 1e-9;
+
 class HeadlessBackend final : public Backend {
  public:
   explicit HeadlessBackend(std::vector<ScriptItem> script) : script_(std::move(script)) {}
@@ -16,7 +19,7 @@ class HeadlessBackend final : public Backend {
 
   std::vector<HostEvent> PollEvents(double now) override {
     std::vector<HostEvent> out;
-    while (!ended_ && now >= due_) {
+    while (!ended_ && now + kSlack >= due_) {
       if (next_ == script_.size()) {
         HostEvent e;
         e.kind = HostEvent::Kind::kScriptEnd;

@@ -1,0 +1,223 @@
+// DOS names on the host, text files, atomic writes, the directory search.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "common/sjis.h"
+#include "platform/machine_core.h"
+#include "platform/testing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::DosError;
+using platform::Machine;
+
+struct Disk {
+  std::string cwd = platform::testing::MakeTempDir();
+  std::string drive_b = platform::testing::MakeTempDir();
+  std::unique_ptr<Machine> m;
+  explicit Disk(std::map<std::string, std::string> env = {}) {
+    env.emplace("RIKORO_DRIVE_B", drive_b);
+    platform::testing::HeadlessOptions o;
+    o.keys = "WAIT 100000";
+    o.cwd = cwd;
+    o.env = env;
+    o.data_install_dir = cwd + "/nowhere";
+    m = platform::testing::MakeHeadlessMachine(o);
+  }
+};
+
+void Put(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string Get(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int CodeOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const DosError& e) {
+    return e.code;
+  }
+  return 0;
+}
+
+TEST(DosFiles, NamesMapOntoTheHost) {
+  Disk d;
+  Put(fs::path(d.cwd) / "RIKORO.DAT", "cwd\r\n");
+  Put(fs::path(d.drive_b) / "DATA" / "Prog1", "drive b\r\n");
+  Put(fs::path(d.drive_b) / "ﾃｽﾄ", "katakana\r\n");
+  struct Case {
+    std::string dos;
+    std::string first_line;
+  } cases[] = {
+      {"rikoro.dat", "cwd"},            // case
+      {".\\RIKORO.DAT", "cwd"},         // "\" separator
+      {"B:\\data\\PROG1", "drive b"},   // drive, case of directory and file
+      {"b:DATA/prog1", "drive b"},      // lower-case drive letter, "/" too
+      {"B:\\DATA\\PROG1.", "drive b"},  // a trailing dot: no extension
+      {sjis::Sjis(u8"B:\\ﾃｽﾄ"), "katakana"},
+  };
+  for (const Case& c : cases) {
+    platform::DosFile f = d.m->OpenInput(c.dos);
+    EXPECT_EQ(f.ReadLine(), c.first_line) << sjis::Utf8(c.dos);
+  }
+  // Writing a Shift-JIS name makes the UTF-8 host name.
+  d.m->WriteFileAtomic(sjis::Sjis(u8"B:\\ｱｲｳ"), "x\r\n");
+  EXPECT_TRUE(fs::exists(fs::path(d.drive_b) / "ｱｲｳ"));
+  // An existing name in other case is replaced, not doubled.
+  d.m->WriteFileAtomic("b:\\data\\PROG1", "new\r\n");
+  EXPECT_EQ(Get(fs::path(d.drive_b) / "DATA" / "Prog1"), "new\r\n");
+  EXPECT_FALSE(fs::exists(fs::path(d.drive_b) / "DATA" / "PROG1"));
+}
+
+TEST(DosFiles, FailuresCarryTheDosCodes) {
+  Disk d;
+  Put(fs::path(d.cwd) / "THERE", "");
+  fs::create_directories(fs::path(d.cwd) / "SUB");
+  Machine& m = *d.m;
+  struct Case {
+    const char* what;
+    std::function<void()> op;
+    int code;
+  } cases[] = {
+      {"unmapped drive", [&] { m.OpenInput("C:\\X"); }, 71},
+      {"unmapped drive, search", [&] { m.Files("C:\\*."); }, 71},
+      {"missing directory", [&] { m.OpenOutput("NODIR\\X"); }, 71},
+      {"missing directory, search", [&] { m.Files("NODIR\\*."); }, 71},
+      {"missing file", [&] { m.OpenInput("MISSING"); }, 53},
+      {"directory as input", [&] { m.OpenInput("SUB"); }, 53},
+      {"delete a missing file", [&] { m.Kill("MISSING"); }, 53},
+      {"wild card in a name", [&] { m.OpenOutput("A*B"); }, 64},
+      {"broken double-byte character", [&] { m.OpenOutput("AB\x83"); }, 64},
+      {"empty name", [&] { m.OpenOutput(""); }, 64},
+      {"read past the end", [&] { m.OpenInput("THERE").ReadLine(); }, 62},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CodeOf(c.op), c.code) << c.what;
+
+  if (::geteuid() != 0) {  // root writes anywhere
+    fs::permissions(fs::path(d.cwd) / "SUB", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(CodeOf([&] { m.OpenOutput("SUB\\X"); }), 70);
+    EXPECT_EQ(CodeOf([&] { m.WriteFileAtomic("SUB\\X", "x"); }), 70);
+    fs::permissions(fs::path(d.cwd) / "SUB", fs::perms::owner_all);
+  }
+  if (fs::is_directory("/sys/kernel")) {  // refuses new files even to root
+    Disk sys(std::map<std::string, std::string>{{"RIKORO_DRIVE_S", "/sys/kernel"}});
+    EXPECT_EQ(CodeOf([&] { sys.m->OpenOutput("S:\\X"); }), 70);
+  }
+  // A drive that is mapped to a directory that does not exist.
+  Disk gone({{"RIKORO_DRIVE_C", d.cwd + "/gone"}});
+  EXPECT_EQ(CodeOf([&] { gone.m->Files("C:\\*."); }), 71);
+}
+
+TEST(DosFiles, TextLinesEndInCrLfAndReadingAcceptsLfAndAnOpenLastLine) {
+  Disk d;
+  {
+    platform::DosFile f = d.m->OpenOutput("T");
+    f.WriteLine("one");
+    f.Write("two,");
+    f.WriteLine(" 3 ");
+  }
+  EXPECT_EQ(Get(fs::path(d.cwd) / "T"), "one\r\ntwo, 3 \r\n");
+  {
+    platform::DosFile f = d.m->OpenAppend("T");
+    f.WriteLine("four");
+  }
+  Put(fs::path(d.cwd) / "MIXED", "a\r\nb\nlast");
+  platform::DosFile f = d.m->OpenInput("MIXED");
+  EXPECT_EQ(f.ReadLine(), "a");
+  EXPECT_EQ(f.ReadLine(), "b");
+  EXPECT_FALSE(f.Eof());
+  EXPECT_EQ(f.ReadLine(), "last");
+  EXPECT_TRUE(f.Eof());
+
+  platform::DosFile g = d.m->OpenInput("T");
+  EXPECT_EQ(g.ReadItem(), "one");
+  EXPECT_EQ(g.ReadItem(), "two");
+  EXPECT_EQ(g.ReadItem(), "3 ");  // leading blanks skipped
+  EXPECT_EQ(g.ReadLine(), "four");
+  EXPECT_TRUE(g.Eof());
+  EXPECT_EQ(CodeOf([&] { g.ReadItem(); }), 62);
+
+  Put(fs::path(d.cwd) / "OLD", "kept\r\n\x1A garbage after the end mark");
+  platform::DosFile old = d.m->OpenInput("OLD");
+  EXPECT_EQ(old.ReadLine(), "kept");
+  EXPECT_TRUE(old.Eof());
+}
+
+TEST(DosFiles, AFullDiskMidWriteLeavesTheOldFileWhole) {
+  Disk d;
+  d.m->WriteFileAtomic("B:\\PROG", "old program\r\n");
+  d.m->Core().disk->bytes_left = 5;
+  EXPECT_EQ(CodeOf([&] { d.m->WriteFileAtomic("B:\\PROG", "a longer new program\r\n"); }), 61);
+  EXPECT_EQ(Get(fs::path(d.drive_b) / "PROG"), "old program\r\n");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(d.drive_b)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"PROG"});  // no temporary file stays behind
+
+  d.m->Core().disk->bytes_left = 6;
+  platform::DosFile log = d.m->OpenAppend("B:\\LOG");
+  log.WriteLine("1234");
+  EXPECT_EQ(CodeOf([&] { log.WriteLine("5678"); }), 61);
+}
+
+TEST(DosFiles, TheSearchYieldsNamesWithoutExtensionInShiftJisByteOrder) {
+  Disk d;
+  const fs::path b = d.drive_b;
+  for (const char* n : {"ﾃｽﾄ", "ｱｲｳ", "zeta", "ALPHA", ".hidden", "WITH.EXT", "RIKORO.LOG", "TOOLONGNAME", "two words"})
+    Put(b / n, "");
+  fs::create_directories(b / "FOLDER");
+  Put(b / "\xFF\xFE", "");  // not UTF-8: no DOS name
+  EXPECT_EQ(d.m->Files("B:\\*."),
+            (std::vector<std::string>{"ALPHA", "zeta", sjis::Sjis(u8"ｱｲｳ"), sjis::Sjis(u8"ﾃｽﾄ")}));
+  EXPECT_EQ(d.m->Files("B:\\rikoro.log"), std::vector<std::string>{"RIKORO.LOG"});
+  EXPECT_EQ(d.m->Files("B:\\FOLDER"), std::vector<std::string>{});  // directories never match
+  EXPECT_EQ(d.m->Files("B:\\NOSUCH"), std::vector<std::string>{});
+  EXPECT_TRUE(d.m->Exists("b:\\alpha"));
+  EXPECT_FALSE(d.m->Exists("B:\\FOLDER"));
+}
+
+TEST(DosFiles, TheDataFileIsFoundInTheInstalledDirectoryAfterTheCurrentOne) {
+  const std::string data = platform::testing::MakeTempDir();
+  Put(fs::path(data) / "RIKORO.DAT", "installed\r\n");
+  Disk d(std::map<std::string, std::string>{{"RIKORO_DATA", data}});
+  EXPECT_EQ(d.m->OpenInput("rikoro.dat").ReadLine(), "installed");
+  EXPECT_EQ(CodeOf([&] { d.m->OpenInput("OTHER.DAT"); }), 53);  // only the data file
+  Put(fs::path(d.cwd) / "rikoro.dat", "local\r\n");
+  EXPECT_EQ(d.m->OpenInput("RIKORO.DAT").ReadLine(), "local");
+}
+
+TEST(DosFiles, WritesAndDeletesAreTraced) {
+  Disk d;
+  d.m->WriteFileAtomic(sjis::Sjis(u8"B:\\ﾃｽﾄ"), "x");
+  d.m->OpenOutput("LOG").Close();
+  d.m->Kill(sjis::Sjis(u8"B:\\ﾃｽﾄ"));
+  const auto& t = d.m->Core().trace;
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[0].substr(6), "file write B:\\ﾃｽﾄ");
+  EXPECT_EQ(t[1].substr(6), "file write LOG");
+  EXPECT_EQ(t[2].substr(6), "file delete B:\\ﾃｽﾄ");
+  EXPECT_FALSE(fs::exists(fs::path(d.drive_b) / "ﾃｽﾄ"));
+}
+
+TEST(DosFiles, AnAtomicWriteKeepsTheModeOfTheFileItReplaces) {
+  Disk d;
+  const fs::path p = fs::path(d.cwd) / "P";
+  Put(p, "old");
+  fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  d.m->WriteFileAtomic("P", "new");
+  EXPECT_EQ(Get(p), "new");
+  EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+}  // namespace
