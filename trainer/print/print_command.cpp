@@ -1,4 +1,53 @@
-// Placeholder until this screen is built: the command frame runs with an empty middle.
+// SHIFT+F8: prints the program sheet once the paper is in.
+#include "common/sjis.h"
+#include "trainer/print/print_sheet.h"
 #include "trainer/shell/commands.h"
 
-void PrintCommand(Trainer&, platform::Machine&) {}
+namespace {
+
+// STOP and HELP wait while the sheet goes out: once started, it is sent to the end.
+class SheetUnbroken {
+ public:
+  explicit SheetUnbroken(platform::Machine& m)
+      : m_(m), stop_(m.TrapArmed(platform::trap::kStop)), help_(m.TrapArmed(platform::trap::kHelp)) {
+    m_.ArmTrap(platform::trap::kStop, false);
+    m_.ArmTrap(platform::trap::kHelp, false);
+  }
+  ~SheetUnbroken() {
+    m_.ArmTrap(platform::trap::kStop, stop_);
+    m_.ArmTrap(platform::trap::kHelp, help_);
+  }
+  SheetUnbroken(const SheetUnbroken&) = delete;
+  SheetUnbroken& operator=(const SheetUnbroken&) = delete;
+
+ private:
+  platform::Machine& m_;
+  bool stop_;
+  bool help_;
+};
+
+}  // namespace
+
+void PrintCommand(Trainer& t, platform::Machine& m) {
+  static const std::string kLabel = sjis::Sjis(u8"＠印刷");
+  static const std::string kPaperPrompt = sjis::Sjis(u8"用紙をセットしたらリターンキーを！");
+  static const std::string kStarting = sjis::Sjis(u8"印刷を開始します");
+  t.LastCommand = kLabel;
+  m.Bell();
+  m.TextWindow(23, 24);
+  for (;;) {
+    m.PrintAt(23, 25, 0, kPaperPrompt);
+    std::string key;
+    while (key.empty()) key = m.InkeyIdle();
+    if (key[0] == platform::key::kEsc) {
+      m.Tone(500, 1);
+      return;
+    }
+    if (key[0] == platform::key::kReturn) break;
+  }
+  m.Tone(4000, 1);
+  m.PrintAt(23, 25, 0, std::string(35, ' '));
+  m.PrintAt(23, 32, 0, kStarting);
+  const SheetUnbroken unbroken{m};
+  SendSheet(t, m);
+}

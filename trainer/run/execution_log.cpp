@@ -1,5 +1,101 @@
-// Placeholder until this screen is built: the command frame runs with an empty middle.
+// StartLog and WriteLogRecord: the execution log of the trainer.
+#include <optional>
+
+#include "trainer/run/execution_log.h"
 #include "trainer/shell/commands.h"
 
-void StartLog(Trainer&, platform::Machine&) {}
-void WriteLogRecord(Trainer&, platform::Machine&) {}
+namespace {
+
+// STOP and HELP are held off while a record is written, so that no record is
+// cut by the quit question or the help viewer. Their earlier state comes
+// back afterwards: the quit command writes its record with both held off.
+class StopAndHelpHeldOff {
+ public:
+  explicit StopAndHelpHeldOff(platform::Machine& m)
+      : m_(m), stop_(m.TrapArmed(platform::trap::kStop)), help_(m.TrapArmed(platform::trap::kHelp)) {
+    m_.ArmTrap(platform::trap::kStop, false);
+    m_.ArmTrap(platform::trap::kHelp, false);
+  }
+  ~StopAndHelpHeldOff() {
+    m_.ArmTrap(platform::trap::kStop, stop_);
+    m_.ArmTrap(platform::trap::kHelp, help_);
+  }
+  StopAndHelpHeldOff(const StopAndHelpHeldOff&) = delete;
+  StopAndHelpHeldOff& operator=(const StopAndHelpHeldOff&) = delete;
+
+ private:
+  platform::Machine& m_;
+  bool stop_;
+  bool help_;
+};
+
+// A label file without an item ends the trainer with the error trap's
+// message; StartLog runs before the trap is armed, so it shows it itself.
+// The message waits for a key: in a window it would otherwise vanish at once.
+[[noreturn]] void EndForEmptyLabel(platform::Machine& m) {
+  m.TextWindow(1, 25);
+  m.ClearScreen();
+  m.PrintAt(1, 1, 7, EmptyLabelMessage());
+  m.WaitSeconds(0);
+  m.EndProgram(1);
+}
+
+// The first item of the label file, or nothing when there is no label file
+// that can be read (a missing data directory counts as no label file).
+std::optional<std::string> ReadLabelItem(platform::Machine& m, const std::string& path) {
+  try {
+    if (!m.Exists(path)) return std::nullopt;
+    platform::DosFile file = m.OpenInput(path);
+    // Shorter than 2 bytes: nothing, or a line end alone.
+    if (file.Eof()) return "_";
+    if (file.ReadLine().empty() && file.Eof()) return "_";
+    file.Close();
+    file = m.OpenInput(path);
+    return file.ReadItem();
+  } catch (const platform::DosError& e) {
+    if (e.code == platform::dos_error::kInputPastEnd) EndForEmptyLabel(m);
+    return std::nullopt;
+  }
+}
+
+// Appends to the day's log; a log that cannot be written stops logging for
+// this start of the trainer and stays silent, so the pupil can work on.
+void AppendToLog(Trainer& t, platform::Machine& m, const std::string& record) {
+  try {
+    platform::DosFile file = m.OpenAppend(t.DataDir + t.LogFileName);
+    file.Write(record);
+    file.Close();
+  } catch (const platform::DosError&) {
+    t.LogBroken = true;
+  }
+}
+
+}  // namespace
+
+void StartLog(Trainer& t, platform::Machine& m) {
+  const std::optional<std::string> item = ReadLabelItem(m, t.DataDir + kLabelFile);
+  if (item) {
+    t.LogSwitch = kLogOn;
+    t.LogLabel = MakeLogLabel(*item);
+    const std::string date = m.Date();
+    t.LogFileName = MakeLogFileName(t.LogLabel, date);
+    if (t.LogSequence < 1) AppendToLog(t, m, HeaderRecord(t, date, m.TimeOfDay()));
+  } else if (t.LogSequence < 1) {
+    t.LogLabel.clear();
+    t.LogSwitch = kLogOff;
+    m.WaitSeconds(3);
+  }
+  // Back from a simulator with logging on but the label file gone: there is
+  // no file name to write to.
+  if (t.LogSwitch == kLogOn && t.LogFileName.empty()) t.LogBroken = true;
+}
+
+void WriteLogRecord(Trainer& t, platform::Machine& m) {
+  t.LogSequence += 1;
+  if (t.LogSwitch == kLogOn && !t.LogBroken) {
+    const StopAndHelpHeldOff held{m};
+    AppendToLog(t, m, CommandRecord(t, m.TimeOfDay()));
+    for (int i = 1; i <= 20; ++i) t.LoggedSteps[i] = t.Steps[i];
+  }
+  t.LastCommand.clear();
+}

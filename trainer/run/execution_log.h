@@ -1,0 +1,25 @@
+#pragma once
+// The execution log: the label file names the pupil or workplace; records
+// go to <label><month><day>.LOG in the data directory, appended, never rewritten.
+#include <string>
+#include <string_view>
+
+#include "trainer/shell/trainer.h"
+
+inline constexpr const char* kLabelFile = "RIKORO.LBL";
+inline constexpr const char* kLogOn = "LOG=ON";
+inline constexpr const char* kLogOff = "LOG=OFF";
+
+// The label from the first item of the label file: its first 4 bytes, every
+// character that cannot stand in a file name made "_", filled up with "_".
+std::string MakeLogLabel(std::string_view item);
+// Label + month + day + ".LOG"; `date` is "yyyy-mm-dd".
+std::string MakeLogFileName(std::string_view label, std::string_view date);
+
+// The records as written, each line ending in CR LF.
+std::string HeaderRecord(const Trainer& t, std::string_view date, std::string_view time);
+// The record of the command in LastCommand, ended at `now` (hh:mm:ss).
+std::string CommandRecord(const Trainer& t, std::string_view now);
+
+// The error trap's code-62 text, shown for a label file without an item.
+const std::string& EmptyLabelMessage();
