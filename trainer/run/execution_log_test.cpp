@@ -1,0 +1,234 @@
+#include "trainer/run/execution_log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "common/sjis.h"
+#include "platform/testing.h"
+#include "trainer/shell/commands.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Logbook {
+  std::string dir;
+  std::unique_ptr<platform::Machine> m;
+  Trainer t;
+
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(fs::path(dir) / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(fs::path(dir) / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  bool Has(const std::string& name) const { return fs::exists(fs::path(dir) / name); }
+};
+
+// The data directory is the current one; the clock starts at `clock`.
+std::unique_ptr<Logbook> Open(const std::string& clock = "2026-03-15 10:00:00", const std::string& keys = "") {
+  auto b = std::make_unique<Logbook>();
+  b->dir = platform::testing::MakeTempDir();
+  platform::testing::HeadlessOptions options;
+  options.cwd = b->dir;
+  options.clock = clock;
+  options.keys = keys;
+  b->m = platform::testing::MakeHeadlessMachine(options);
+  return b;
+}
+
+TEST(LogLabel, CutPaddedAndMadeSafeForAFileName) {
+  struct Case {
+    std::string item, label;
+  };
+  const Case cases[] = {
+      {"AB", "AB__"},
+      {"ABCDEF", "ABCD"},
+      {"_", "____"},
+      {"", "____"},
+      {"A/B:", "A_B_"},
+      {"*?<|", "____"},
+      {".AB", "_AB_"},
+      {"A\x01" "B", "A_B_"},
+      {sjis::Sjis(u8"ｱｲ"), sjis::Sjis(u8"ｱｲ__")},
+      {sjis::Sjis(u8"ABア"), sjis::Sjis(u8"ABア")},
+      {sjis::Sjis(u8"ABCア"), "ABC_"},  // the lead byte alone is no character
+  };
+  for (const Case& c : cases) EXPECT_EQ(MakeLogLabel(c.item), c.label) << c.item;
+  EXPECT_EQ(MakeLogFileName("AB__", "2026-03-15"), "AB__0315.LOG");
+}
+
+TEST(StartLog, LabelFileGivesTheDaysLogAndItsHeader) {
+  struct Case {
+    std::string content, label;
+  };
+  const Case cases[] = {
+      {"AB\r\n", "AB__"},
+      {"  ABCDEF\r\n", "ABCD"},
+      {"X,Y\r\n", "X___"},
+      {"", "____"},    // 0 bytes
+      {"\n", "____"},  // 1 byte
+  };
+  for (const Case& c : cases) {
+    auto b = Open();
+    b->Put("RIKORO.LBL", c.content);
+    b->t.CommandLine = "-A";
+    StartLog(b->t, *b->m);
+    EXPECT_EQ(b->t.LogSwitch, "LOG=ON");
+    EXPECT_EQ(b->t.LogLabel, c.label) << c.content;
+    EXPECT_EQ(b->t.LogFileName, c.label + "0315.LOG");
+    EXPECT_EQ(b->Read(b->t.LogFileName), sjis::Sjis(u8"< 0  2026-03-15 10:00:00 ﾘｺﾛ君 V3.5H ｵﾌﾟｼｮﾝｽｲｯﾁ= -A >\r\n"));
+  }
+}
+
+TEST(StartLog, LabelFileOfBlanksEndsWithTheMessage) {
+  auto b = Open("2026-03-15 10:00:00", "WAIT 1\nRET\n");
+  b->Put("RIKORO.LBL", "    \r\n");
+  try {
+    StartLog(b->t, *b->m);
+    FAIL() << "the trainer went on";
+  } catch (const platform::EndProgramRequest& end) {
+    EXPECT_EQ(end.status, 1);
+  }
+  const std::string message = sjis::Sjis(u8" RIKORO.LBL のなかみがありません。半角４文字以内で指定してください。");
+  EXPECT_EQ(b->m->TextAt(1, 1, static_cast<int>(message.size())), message);
+}
+
+TEST(WriteLogRecord, RunRecordByteForByte) {
+  auto b = Open("2026-03-15 10:24:02");
+  Trainer& t = b->t;
+  t.LogSwitch = "LOG=ON";
+  t.LogFileName = "AB__0315.LOG";
+  t.LogSequence = 4;
+  t.CommandStartTime = "10:23:40";
+  t.LastCommand = sjis::Sjis(u8"＠実行");
+  t.ProgramName = t.NameAtFileCommand = "ABC";
+  t.Steps[1] = t.LoggedSteps[1] = sjis::Sjis(u8"出力  1　ON");
+  t.Steps[3] = sjis::Sjis(u8"出力  2　ON");
+  WriteLogRecord(t, *b->m);
+  EXPECT_EQ(b->Read("AB__0315.LOG"), sjis::Sjis(u8"< 5  IN-10:23:40 OUT-10:24:02 ＠実行 \r\n | 3 :出力  2　ON \r\n >\r\n"));
+  EXPECT_EQ(t.LogSequence, 5);
+  EXPECT_EQ(t.LastCommand, "");
+  EXPECT_EQ(t.LoggedSteps[3], t.Steps[3]);
+  EXPECT_EQ(t.ProgramName, "ABC");
+}
+
+TEST(WriteLogRecord, FirstRecordListsTheProgramLaterOnesTheChanges) {
+  auto b = Open();
+  Trainer& t = b->t;
+  b->Put("RIKORO.LBL", "AB\r\n");
+  t.Steps[1] = "A1";
+  t.Steps[2] = "A2";
+  t.Steps[5] = "A5";
+  StartLog(t, *b->m);
+  t.CommandStartTime = "10:00:00";
+  t.LastCommand = "START";
+  WriteLogRecord(t, *b->m);
+  t.CommandStartTime = "10:00:00";
+  t.LastCommand = "EDIT";
+  t.Steps[2] = "";
+  t.Steps[6] = "A6";
+  WriteLogRecord(t, *b->m);
+  t.CommandStartTime = "10:00:00";
+  t.LastCommand = "EDIT";
+  WriteLogRecord(t, *b->m);
+  const std::string log = b->Read("AB__0315.LOG");
+  EXPECT_EQ(log.substr(log.find("\r\n") + 2),
+            "< 1  IN-10:00:00 OUT-10:00:00 START \r\n | 1 :A1 \r\n | 2 :A2 \r\n | 5 :A5 \r\n >\r\n"
+            "< 2  IN-10:00:00 OUT-10:00:00 EDIT \r\n | 2 : \r\n | 6 :A6 \r\n >\r\n"
+            "< 3  IN-10:00:00 OUT-10:00:00 EDIT \r\n >\r\n");
+}
+
+TEST(WriteLogRecord, LoadedNameStandsInEveryRecordUntilAFileCommandStartsWithIt) {
+  auto b = Open();
+  Trainer& t = b->t;
+  t.LogSwitch = "LOG=ON";
+  t.LogFileName = "AB__0315.LOG";
+  auto record = [&](const std::string& command) {
+    t.CommandStartTime = "10:00:00";
+    t.LastCommand = command;
+    WriteLogRecord(t, *b->m);
+  };
+  t.NameAtFileCommand = t.ProgramName;  // the load starts
+  t.ProgramName = "ABC";
+  record("LOAD");
+  record("EDIT");
+  t.NameAtFileCommand = t.ProgramName;  // the save starts
+  record("SAVE");
+  EXPECT_EQ(b->Read("AB__0315.LOG"),
+            "< 1  IN-10:00:00 OUT-10:00:00 LOAD ABC     \r\n >\r\n"
+            "< 2  IN-10:00:00 OUT-10:00:00 EDIT ABC     \r\n >\r\n"
+            "< 3  IN-10:00:00 OUT-10:00:00 SAVE \r\n >\r\n");
+}
+
+TEST(WriteLogRecord, SimulatorRecordHasNoStepLines) {
+  auto b = Open();
+  Trainer& t = b->t;
+  t.LogSwitch = "LOG=ON";
+  t.LogFileName = "AB__0315.LOG";
+  t.Steps[1] = "A1";
+  t.CommandStartTime = "09:59:00";
+  t.LastCommand = sjis::Sjis(u8"＠ｼﾐｭﾚ PLANT1");
+  WriteLogRecord(t, *b->m);
+  EXPECT_EQ(b->Read("AB__0315.LOG"), "< 1  IN-09:59:00 OUT-10:00:00 " + sjis::Sjis(u8"＠ｼﾐｭﾚ PLANT1") + " \r\n >\r\n");
+}
+
+TEST(WriteLogRecord, WithoutLabelNothingIsWrittenButRecordsAreCounted) {
+  auto b = Open();
+  Trainer& t = b->t;
+  StartLog(t, *b->m);
+  EXPECT_EQ(t.LogSwitch, "LOG=OFF");
+  EXPECT_EQ(t.LogLabel, "");
+  for (int i = 0; i < 3; ++i) {
+    t.LastCommand = "EDIT";
+    WriteLogRecord(t, *b->m);
+    EXPECT_EQ(t.LastCommand, "");
+  }
+  EXPECT_EQ(t.LogSequence, 3);
+  EXPECT_TRUE(fs::is_empty(b->dir));
+
+  // The label file appears while a simulator runs: the numbers go on, no header.
+  b->Put("RIKORO.LBL", "AB\r\n");
+  Trainer back;
+  back.LogSwitch = t.LogSwitch;
+  back.LogSequence = t.LogSequence;
+  back.CommandStartTime = "10:00:00";
+  back.LastCommand = "SIM";
+  StartLog(back, *b->m);
+  WriteLogRecord(back, *b->m);
+  EXPECT_EQ(b->Read("AB__0315.LOG"), "< 4  IN-10:00:00 OUT-10:00:00 SIM \r\n >\r\n");
+}
+
+TEST(WriteLogRecord, LogThatCannotBeWrittenStopsLoggingSilently) {
+  auto b = Open();
+  Trainer& t = b->t;
+  b->Put("RIKORO.LBL", "AB\r\n");
+  fs::create_directory(fs::path(b->dir) / "AB__0315.LOG");  // no file can be opened under that name
+  StartLog(t, *b->m);
+  EXPECT_TRUE(t.LogBroken);
+  WriteLogRecord(t, *b->m);
+  WriteLogRecord(t, *b->m);
+  EXPECT_EQ(t.LogSequence, 2);
+}
+
+TEST(WriteLogRecord, StopAndHelpKeepTheirStateAroundARecord) {
+  for (bool armed : {false, true}) {
+    auto b = Open();
+    b->t.LogSwitch = "LOG=ON";
+    b->t.LogFileName = "AB__0315.LOG";
+    b->m->ArmTrap(platform::trap::kStop, armed);
+    b->m->ArmTrap(platform::trap::kHelp, armed);
+    WriteLogRecord(b->t, *b->m);
+    EXPECT_EQ(b->m->TrapArmed(platform::trap::kStop), armed);
+    EXPECT_EQ(b->m->TrapArmed(platform::trap::kHelp), armed);
+    EXPECT_TRUE(b->Has("AB__0315.LOG"));
+  }
+}
+
+}  // namespace
