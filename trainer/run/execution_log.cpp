@@ -29,19 +29,10 @@ class StopAndHelpHeldOff {
   bool help_;
 };
 
-// A label file without an item ends the trainer with the error trap's
-// message; StartLog runs before the trap is armed, so it shows it itself.
-// The message waits for a key: in a window it would otherwise vanish at once.
-[[noreturn]] void EndForEmptyLabel(platform::Machine& m) {
-  m.TextWindow(1, 25);
-  m.ClearScreen();
-  m.PrintAt(1, 1, 7, EmptyLabelMessage());
-  m.WaitSeconds(0);
-  m.EndProgram(1);
-}
-
 // The first item of the label file, or nothing when there is no label file
 // that can be read (a missing data directory counts as no label file).
+// A file without an item throws DosError 62, which ends the trainer with
+// its message.
 std::optional<std::string> ReadLabelItem(platform::Machine& m, const std::string& path) {
   try {
     if (!m.Exists(path)) return std::nullopt;
@@ -51,9 +42,15 @@ std::optional<std::string> ReadLabelItem(platform::Machine& m, const std::string
     if (file.ReadLine().empty() && file.Eof()) return "_";
     file.Close();
     file = m.OpenInput(path);
-    return file.ReadItem();
+    // As INPUT# did, blank lines before the item are passed over; a file
+    // without an item reads past its end.
+    for (;;) {
+      if (file.Eof()) throw platform::DosError{platform::dos_error::kInputPastEnd};
+      std::string item = file.ReadItem();
+      if (!item.empty()) return item;
+    }
   } catch (const platform::DosError& e) {
-    if (e.code == platform::dos_error::kInputPastEnd) EndForEmptyLabel(m);
+    if (e.code == platform::dos_error::kInputPastEnd) throw;
     return std::nullopt;
   }
 }

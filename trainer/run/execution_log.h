@@ -20,6 +20,3 @@ std::string MakeLogFileName(std::string_view label, std::string_view date);
 std::string HeaderRecord(const Trainer& t, std::string_view date, std::string_view time);
 // The record of the command in LastCommand, ended at `now` (hh:mm:ss).
 std::string CommandRecord(const Trainer& t, std::string_view now);
-
-// The error trap's code-62 text, shown for a label file without an item.
-const std::string& EmptyLabelMessage();

@@ -7,10 +7,12 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/sjis.h"
 #include "platform/testing.h"
 #include "trainer/shell/commands.h"
+#include "trainer/shell/trainer_main.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ struct Logbook {
 };
 
 // The data directory is the current one; the clock starts at `clock`.
-std::unique_ptr<Logbook> Open(const std::string& clock = "2026-03-15 10:00:00", const std::string& keys = "") {
+std::unique_ptr<Logbook> Open(const std::string& clock = "2026-03-15 10:00:00", const std::string& keys = "WAIT 60\n") {
   auto b = std::make_unique<Logbook>();
   b->dir = platform::testing::MakeTempDir();
   platform::testing::HeadlessOptions options;
@@ -74,6 +76,7 @@ TEST(StartLog, LabelFileGivesTheDaysLogAndItsHeader) {
       {"X,Y\r\n", "X___"},
       {"", "____"},    // 0 bytes
       {"\n", "____"},  // 1 byte
+      {"\r\n  \r\nAB\r\n", "AB__"},
   };
   for (const Case& c : cases) {
     auto b = Open();
@@ -87,17 +90,53 @@ TEST(StartLog, LabelFileGivesTheDaysLogAndItsHeader) {
   }
 }
 
-TEST(StartLog, LabelFileOfBlanksEndsWithTheMessage) {
-  auto b = Open("2026-03-15 10:00:00", "WAIT 1\nRET\n");
-  b->Put("RIKORO.LBL", "    \r\n");
+TEST(StartLog, LabelFileWithoutAnItemEndsTheTrainerWithTheMessage) {
+  for (const std::string content : {"    \r\n", " \r\n\r\n   "}) {
+    auto b = Open();
+    b->Put("RIKORO.LBL", content);
+    try {
+      StartLog(b->t, *b->m);
+      FAIL() << "no error for a label file of blanks";
+    } catch (const platform::DosError& e) {
+      EXPECT_EQ(e.code, 62);
+    }
+  }
+  // At start-up, before the error trap is armed.
+  auto b = Open("2026-03-15 10:00:00", "WAIT 10\nRET\nWAIT 10\n");
+  b->Put("RIKORO.LBL", "  \r\n");
   try {
-    StartLog(b->t, *b->m);
+    TrainerMain(*b->m);
     FAIL() << "the trainer went on";
   } catch (const platform::EndProgramRequest& end) {
     EXPECT_EQ(end.status, 1);
   }
   const std::string message = sjis::Sjis(u8" RIKORO.LBL のなかみがありません。半角４文字以内で指定してください。");
   EXPECT_EQ(b->m->TextAt(1, 1, static_cast<int>(message.size())), message);
+}
+
+TEST(ExecutionLog, AFreshStartLogsItsHeaderTheProgramAndTheQuit) {
+  auto b = Open("2026-03-15 10:00:00", "WAIT 20\nSTOP\nWAIT 2\nRET\nWAIT 20\n");
+  b->Put("RIKORO.LBL", "AB\r\n");
+  EXPECT_THROW(TrainerMain(*b->m), platform::EndProgramRequest);
+  const std::string log = sjis::Utf8(b->Read("AB__0315.LOG"));
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < log.size();) {
+    const std::size_t end = log.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    lines.push_back(log.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 1u + 18u + 2u);
+  EXPECT_EQ(lines[0].substr(0, 15), "< 0  2026-03-15");
+  EXPECT_EQ(lines[0].substr(24), " ﾘｺﾛ君 V3.5H ｵﾌﾟｼｮﾝｽｲｯﾁ=  >");
+  EXPECT_EQ(lines[1].substr(0, 9), "< 1  IN-1");
+  EXPECT_NE(lines[1].find(" ﾘｺﾛ君ｽﾀｰﾄ "), std::string::npos);
+  EXPECT_EQ(lines[2], " | 1 :出力  1　ON ");
+  EXPECT_EQ(lines[17], " | 16 :出力　8　OFF ");
+  EXPECT_EQ(lines[18], " >");
+  EXPECT_EQ(lines[19].substr(0, 5), "< 2  ");
+  EXPECT_NE(lines[19].find(" ﾘｺﾛ君終了 "), std::string::npos);
+  EXPECT_EQ(lines[20], " >");
 }
 
 TEST(WriteLogRecord, RunRecordByteForByte) {
@@ -202,7 +241,7 @@ TEST(WriteLogRecord, WithoutLabelNothingIsWrittenButRecordsAreCounted) {
   back.LastCommand = "SIM";
   StartLog(back, *b->m);
   WriteLogRecord(back, *b->m);
-  EXPECT_EQ(b->Read("AB__0315.LOG"), "< 4  IN-10:00:00 OUT-10:00:00 SIM \r\n >\r\n");
+  EXPECT_EQ(b->Read("AB__0315.LOG"), "< 4  IN-10:00:00 OUT-10:00:03 SIM \r\n >\r\n");  // after the 3-second pause
 }
 
 TEST(WriteLogRecord, LogThatCannotBeWrittenStopsLoggingSilently) {

@@ -83,9 +83,3 @@ std::string CommandRecord(const Trainer& t, std::string_view now) {
   record += " >\r\n";
   return record;
 }
-
-const std::string& EmptyLabelMessage() {
-  static const std::string k =
-      sjis::Sjis(u8" RIKORO.LBL のなかみがありません。半角４文字以内で指定してください。");
-  return k;
-}

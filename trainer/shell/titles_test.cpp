@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -11,6 +14,7 @@
 #include "platform/machine_core.h"
 #include "platform/testing.h"
 #include "trainer/shell/commands.h"
+#include "trainer/shell/trainer_main.h"
 
 namespace {
 
@@ -58,9 +62,9 @@ TEST(StartTitle, GrowingFrameRisingTonesThenTheTitleWaitsThreeSeconds) {
   EXPECT_GE(m->SecondsSinceMidnight() - start, 3.0);
   EXPECT_LT(m->SecondsSinceMidnight() - start, 5.0);
 
-  EXPECT_EQ(m->TextAt(10, 15, 53), TitleBanner());
-  EXPECT_EQ(m->TextAt(13, 15, 53), StartVersionLine());
-  EXPECT_EQ(m->TextAt(16, 15, 53), TitleClosingLine());
+  EXPECT_EQ(m->TextAt(10, 15, Width(TitleBanner())), TitleBanner());
+  EXPECT_EQ(m->TextAt(13, 15, Width(StartVersionLine())), StartVersionLine());
+  EXPECT_EQ(m->TextAt(16, 15, Width(TitleClosingLine())), TitleClosingLine());
   EXPECT_EQ(m->ColorAt(10, 15), 7);
   EXPECT_EQ(m->ColorAt(13, 15), 0);
   EXPECT_EQ(m->ColorAt(16, 15), 7);
@@ -81,7 +85,7 @@ TEST(StartTitle, GrowingFrameRisingTonesThenTheTitleWaitsThreeSeconds) {
 }
 
 TEST(EndTitle, TitleForTwoSecondsThenTheFrameShrinksWithFallingTones) {
-  auto m = Machine("WAIT 1\nHELP\n");
+  auto m = Machine("WAIT 1\nHELP\nWAIT 60\n");
   Trainer t;
   std::vector<std::string> rows;
   int centre = -1;
@@ -93,7 +97,9 @@ TEST(EndTitle, TitleForTwoSecondsThenTheFrameShrinksWithFallingTones) {
   m->ArmTrap(platform::trap::kHelp, true);
   ShowEndTitle(t, *m);
   const std::string blank(53, ' ');
-  EXPECT_EQ(rows, (std::vector<std::string>{TitleBanner(), blank, EndVersionLine(), blank, TitleClosingLine()}));
+  std::string version = EndVersionLine();
+  version.resize(53, ' ');
+  EXPECT_EQ(rows, (std::vector<std::string>{TitleBanner(), blank, version, blank, TitleClosingLine()}));
   EXPECT_EQ(centre, 7);
   EXPECT_EQ(Tones(*m), Join(Sweep(75, 1), kRising));
   EXPECT_EQ(m->Point(320, 200), 0);
@@ -128,6 +134,22 @@ TEST(OptionHelp, ShowsTheOptionsAndEndsAfterAKey) {
     EXPECT_EQ(m->TextAt(row, 1, 80), line) << row;
   }
   EXPECT_EQ(m->ColorAt(1, 1), 7);
+}
+
+TEST(OptionHelp, QuestionMarkShowsItAfterTheStartTitleAndLogsNothing) {
+  platform::testing::HeadlessOptions options;
+  options.cwd = platform::testing::MakeTempDir();
+  options.command_tail = "?";
+  options.keys = "WAIT 20\nRET\nWAIT 10\n";
+  std::ofstream(std::filesystem::path(options.cwd) / "RIKORO.LBL") << "AB\r\n";
+  auto m = platform::testing::MakeHeadlessMachine(options);
+  EXPECT_THROW(TrainerMain(*m), platform::EndProgramRequest);
+  // The title ran (its tones) and was followed by the help, which is what stays.
+  const std::vector<double> tones = Tones(*m);
+  ASSERT_GE(tones.size(), 81u);
+  EXPECT_EQ(std::vector<double>(tones.end() - 6, tones.end()), kRising);
+  EXPECT_EQ(m->TextAt(1, 1, 26), sjis::Sjis(u8"★リコロ君設定法簡易説明★"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(options.cwd), {}), 1);  // the label file alone
 }
 
 }  // namespace
