@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "common/sjis.h"
+#include "platform/machine_core.h"
 #include "platform/testing.h"
 
 namespace {
@@ -236,7 +237,35 @@ TEST_F(Files, KilledSaveLeavesOldOrNewFile) {
 
     const std::string now = HostRead(fs::path(dir) / "PROG");
     EXPECT_TRUE(now == old_bytes || now == new_bytes) << "round " << round << ": " << now.size() << " bytes";
+    // A temporary file left by the killed writer is never listed as a program.
+    EXPECT_EQ(m->Files("*."), std::vector<std::string>{"PROG"});
   }
+}
+
+// A disk that fills up in the middle of the write keeps the old file whole.
+TEST_F(Files, FullDiskKeepsTheOldFile) {
+  StepTexts old_steps{};
+  old_steps[1] = "old";
+  WriteProgramFile(*m, "PROG", old_steps);
+  const std::string old_bytes = HostRead(fs::path(dir) / "PROG");
+  HandOver h;
+  h.Steps = SampleProgram();
+  WriteHandOver(*m, h);
+  const std::string old_hand_over = HostRead(fs::path(dir) / "RIKORO$$");
+
+  m->Core().disk->bytes_left = 30;
+  for (auto write : {+[](platform::Machine& mm) { WriteProgramFile(mm, "PROG", SampleProgram()); },
+                     +[](platform::Machine& mm) { WriteHandOver(mm, HandOver{}); }}) {
+    try {
+      write(*m);
+      ADD_FAILURE() << "written on a full disk";
+    } catch (const platform::DosError& e) {
+      EXPECT_EQ(e.code, platform::dos_error::kDiskFull);
+    }
+  }
+  EXPECT_EQ(HostRead(fs::path(dir) / "PROG"), old_bytes);
+  EXPECT_EQ(HostRead(fs::path(dir) / "RIKORO$$"), old_hand_over);
+  EXPECT_EQ(m->Files("*."), (std::vector<std::string>{"PROG", "RIKORO$$"}));
 }
 
 }  // namespace

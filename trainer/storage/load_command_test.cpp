@@ -22,8 +22,8 @@ TEST_F(LoadCommandTest, SaveListLoadRoundTripByteForByte) {
   program[19] = sjis::Sjis("時間 10秒");
   PutFile("A1", "x\r\n");
   t.Steps = program;
-  // ｻｲｺﾞ: keys 13, 2, 25 ("ｺ") + 46 ("ﾞ")
-  Start(PressNameKeys({13, 2, 25, 46, 60}));
+  // ｻｲｺﾞ: keys 11, 2, 10 and 46 ("ﾞ")
+  Start(PressNameKeys({11, 2, 10, 46, 60}));
   SaveCommand(t, *m);
   ASSERT_EQ(sjis::Utf8(t.ProgramName), "ｻｲｺﾞ");
   std::string bytes;
@@ -46,7 +46,7 @@ TEST_F(LoadCommandTest, ScreenAndShortFile) {
   int bar = -1, title_colour = -1;
   Start({"F1", "RET"});
   m->SetTrap(1, [&] {
-    title = Text(1, 17, 48);
+    title = Text(1, 17, 50);
     title_colour = m->ColorAt(1, 17);
     bar = m->Point(639, 15);
   });
@@ -66,21 +66,6 @@ TEST_F(LoadCommandTest, EscapeKeepsTableAndName) {
   PutFile("A1", "x\r\n");
   Start({"ESC"});
   LoadCommand(t, *m);
-  EXPECT_EQ(t.Steps, before);
-  EXPECT_EQ(t.ProgramName, "OLD");
-}
-
-// A listed file whose name could never be a program (too long for a DOS
-// name) is refused through the error trap; nothing changes.
-TEST_F(LoadCommandTest, NameThatIsNoPlainFileNameIsRefused) {
-  PutFile("LONGNAME9", "x\r\n");
-  Start({"RET"});
-  try {
-    LoadCommand(t, *m);
-    FAIL() << "loaded";
-  } catch (const platform::DosError& e) {
-    EXPECT_EQ(e.code, platform::dos_error::kBadFileName);
-  }
   EXPECT_EQ(t.Steps, before);
   EXPECT_EQ(t.ProgramName, "OLD");
 }

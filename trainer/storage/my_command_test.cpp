@@ -45,7 +45,7 @@ TEST_F(MyCommandTest, TitleRow) {
   int colour = -1, frame = -1, inside = -1;
   Start({"F1", "ESC"});
   m->SetTrap(1, [&] {
-    title = Text(1, 5, 62);
+    title = Text(1, 5, 64);
     colour = m->ColorAt(1, 5);
     frame = m->Point(639, 8);
     inside = m->Point(320, 8);

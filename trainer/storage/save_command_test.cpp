@@ -32,11 +32,11 @@ struct SaveCommandTest : StorageTest {
   }
 };
 
-// Puts `item` before the n-th Return (counted from 1).
-std::vector<std::string> BeforeReturn(std::vector<std::string> keys, int n, const std::string& item) {
+// Puts `item` right after the n-th Return (counted from 1).
+std::vector<std::string> AfterReturn(std::vector<std::string> keys, int n, const std::string& item) {
   for (auto it = keys.begin(); it != keys.end(); ++it) {
     if (*it == "RET" && --n == 0) {
-      keys.insert(it, item);
+      keys.insert(it + 1, item);
       break;
     }
   }
@@ -149,13 +149,12 @@ TEST_F(SaveCommandTest, EscapeKeepsNameAndWritesNothing) {
   EXPECT_EQ(Tones(500), 1);
 }
 
-TEST_F(SaveCommandTest, UsedNamesAreRefusedByTheirFirstEightBytes) {
+TEST_F(SaveCommandTest, UsedNamesAreRefusedByTheirBytes) {
   PutFile("ｱｲｳ", "keep\r\n");
-  PutFile("ｶｷｸｹｺｻｼｽｾ", "long\r\n");  // a longer name blocks its first 8 bytes
   PutFile("ｶﾞ");
-  // ｱｲｳ refused, ｶｷｸｹｺｻｼｽ refused, then ｶ (not ｶﾞ: other bytes) is saved.
-  std::vector<std::string> keys = PressNameKeys({1, 2, 3, 60, 6, 7, 8, 9, 10, 11, 12, 13, 60, 6, 60});
-  keys = BeforeReturn(keys, 5, "F1");  // just after the first "ＯＫ", while its message shows
+  // ｱｲｳ is refused; then ｶ (not ｶﾞ: other bytes) is saved.
+  std::vector<std::string> keys = PressNameKeys({1, 2, 3, 60, 6, 60});
+  keys = AfterReturn(keys, 4, "F1");  // while the message of the first "ＯＫ" shows
   Start(keys);
   std::string message;
   int message_colour = -1;
@@ -168,20 +167,45 @@ TEST_F(SaveCommandTest, UsedNamesAreRefusedByTheirFirstEightBytes) {
   EXPECT_EQ(message_colour, 12);
   EXPECT_EQ(sjis::Utf8(t.ProgramName), "ｶ");
   EXPECT_EQ(HostRead("ｱｲｳ"), "keep\r\n");
-  EXPECT_EQ(HostRead("ｶｷｸｹｺｻｼｽｾ"), "long\r\n");
   EXPECT_EQ(HostRead("ｶ"), FileBytes());
-  EXPECT_EQ(Text(11, 49, 28), std::string(28, ' '));
+  EXPECT_EQ(Tones(4000), 1);
+}
+
+// Only the first 8 bytes of a listed name count.
+TEST_F(SaveCommandTest, ListedNameBlocksItsFirstEightBytes) {
+  t.ProgramList[1] = sjis::Sjis("ｶｷｸｹｺｻｼｽｾ");
+  Start(PressNameKeys({6, 7, 8, 9, 10, 11, 12, 13, 60, 6, 60}));
+  const std::optional<std::string> name = NameKeyboard(t, *m, BuildNameKeys());
+  ASSERT_TRUE(name);
+  EXPECT_EQ(sjis::Utf8(*name), "ｶ");
+  EXPECT_EQ(Tones(4000), 1);
+  EXPECT_EQ(m->TextAt(11, 49, 28), std::string(28, ' '));
 }
 
 TEST_F(SaveCommandTest, FileMadeAfterTheListWasReadIsNotOverwritten) {
   std::vector<std::string> keys = PressNameKeys({1, 2, 60, 3, 60});
-  keys = BeforeReturn(keys, 3, "F1");
+  keys = AfterReturn(keys, 2, "F1");
   Start(keys);
   OnF1([&] { PutFile("ｱｲ", "theirs\r\n"); });
   SaveCommand(t, *m);
   EXPECT_EQ(HostRead("ｱｲ"), "theirs\r\n");
   EXPECT_EQ(sjis::Utf8(t.ProgramName), "ｳ");
   EXPECT_EQ(HostRead("ｳ"), FileBytes());
+}
+
+// The disk fills up while the program is written: no half file, no new name.
+TEST_F(SaveCommandTest, FullDiskLeavesNoPartialFile) {
+  Start(PressNameKeys({1, 60}));
+  m->Core().disk->bytes_left = 10;
+  try {
+    SaveCommand(t, *m);
+    FAIL() << "saved on a full disk";
+  } catch (const platform::DosError& e) {
+    EXPECT_EQ(e.code, platform::dos_error::kDiskFull);
+  }
+  EXPECT_TRUE(HostNames().empty());
+  EXPECT_EQ(t.ProgramName, "OLD");
+  EXPECT_EQ(t.Steps, steps);
 }
 
 TEST_F(SaveCommandTest, NinetyNineNamesLeaveRoomForOneMore) {
