@@ -65,4 +65,9 @@ struct Trainer {
 
   // ---- program files ----
   std::vector<std::string> ProgramList;
+
+  // ---- help viewer ----
+  // The name of the command recorded last. The log empties LastCommand after
+  // each record, yet HELP on the main screen shows the page of that command.
+  std::string HelpCommand;
 };

@@ -1,0 +1,9 @@
+#pragma once
+// The help viewer's page choice.
+#include <string>
+
+#include "trainer/shell/trainer.h"
+
+// The help tag for the open command (LastCommand), or on the main screen,
+// where the log has emptied LastCommand, for the command recorded last.
+std::string HelpTag(const Trainer& t);
