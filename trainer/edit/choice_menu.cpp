@@ -65,10 +65,18 @@ struct CursorKeys {
     m.ArmTrap(platform::trap::kDown, true);
   }
   ~CursorKeys() {
-    m.ArmTrap(platform::trap::kUp, false);
-    m.ArmTrap(platform::trap::kDown, false);
-    m.SetTrap(platform::trap::kUp, [] {});
-    m.SetTrap(platform::trap::kDown, [] {});
+    // Also runs while HELP, STOP or an error unwinds; a trap served by these
+    // calls must not escape a destructor.
+    for (const int n : {platform::trap::kUp, platform::trap::kDown}) {
+      for (int tries = 0; tries < 3; ++tries) {
+        try {
+          m.SetTrap(n, [] {});
+          m.ArmTrap(n, false);
+          break;
+        } catch (...) {
+        }
+      }
+    }
   }
   CursorKeys(const CursorKeys&) = delete;
   CursorKeys& operator=(const CursorKeys&) = delete;
