@@ -44,9 +44,19 @@ struct EditFixture {
       if (last_line_end || i + 1 < utf8_lines.size()) out << "\r\n";
     }
   }
+  // Keys are one script item a line; each comes 0.2 virtual seconds after the
+  // one before, when the screen before it is waiting for it.
   void Start(const std::string& keys) {
     platform::testing::HeadlessOptions options;
-    options.keys = keys;
+    std::string script;
+    std::size_t start = 0;
+    while (start < keys.size()) {
+      std::size_t end = keys.find('\n', start);
+      if (end == std::string::npos) end = keys.size();
+      script += "WAIT 0.2\n" + keys.substr(start, end - start) + "\n";
+      start = end + 1;
+    }
+    options.keys = script;
     options.cwd = dir;
     options.data_install_dir = dir + "/no-such-dir";
     m = platform::testing::MakeHeadlessMachine(options);
