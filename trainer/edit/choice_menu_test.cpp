@@ -56,7 +56,8 @@ TEST_F(ChoiceMenuTest, MenuIsDrawnInTheLeftBox) {
   t.CurrentLine = 1;
   Start("RET");
   ChoiceMenu(t, *m, "F01", 7);
-  EXPECT_EQ(m->Point(0, 32), 7);
+  EXPECT_EQ(m->Point(0, 32), 6);    // the bar on item 1
+  EXPECT_EQ(m->Point(0, 49), 7);
   EXPECT_EQ(m->Point(192, 80), 7);  // (n + 2) x 16 with n = 3
   EXPECT_EQ(m->Point(193, 40), 0);
   EXPECT_EQ(m->Point(100, 81), 0);

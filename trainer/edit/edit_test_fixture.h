@@ -1,6 +1,7 @@
 #pragma once
 // A headless machine in a temp directory holding a small RIKORO.DAT.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -57,8 +58,11 @@ struct EditFixture {
       start = end + 1;
     }
     options.keys = script;
+    options.snap_dir = dir + "/snap";
+    std::filesystem::create_directories(options.snap_dir);
     options.cwd = dir;
-    options.data_install_dir = dir + "/no-such-dir";
+    // Only this directory's RIKORO.DAT, never the one the build wrote.
+    options.env["RIKORO_DATA"] = dir + "/no-such-dir";
     m = platform::testing::MakeHeadlessMachine(options);
   }
   // Tones of hz sounded so far.
@@ -68,6 +72,14 @@ struct EditFixture {
     return static_cast<int>(std::count_if(trace.begin(), trace.end(), [&](const std::string& line) {
       return line.find(mark) != std::string::npos;
     }));
+  }
+  // Row r of the text snapshot `name` (UTF-8, as the snapshot holds it).
+  std::string SnapRow(const std::string& name, int r) const {
+    std::ifstream in(dir + "/snap/" + name + ".txt");
+    std::string line;
+    for (int i = 0; i < r && std::getline(in, line); ++i) {
+    }
+    return line;
   }
   // The program of steps 1..20 from UTF-8 texts ("" = empty step).
   void SetSteps(const std::vector<std::string>& utf8_steps) {

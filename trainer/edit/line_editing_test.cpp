@@ -102,7 +102,7 @@ TEST_F(LineEditingTest, CommandsChooseTheLineInTheirNumberedList) {
     expected.resize(20);
     EXPECT_EQ(StepsUtf8(), expected);
     EXPECT_EQ(sjis::Utf8(t.LastCommand), c.name);
-    EXPECT_EQ(m->Point(448, 32), 3);  // the numbered list's box
+    EXPECT_EQ(m->Point(448, 16 * 9 + 8), 3);  // the numbered list's box, at item 8
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/control.h"
 #include "trainer/edit/edit_test_fixture.h"
 #include "trainer/shell/commands.h"
+#include "trainer/shell/trainer_main.h"
 
 namespace {
 
@@ -142,6 +143,22 @@ TEST_F(HelpViewerTest, MissingSectionOrFileIsADosError) {
       EXPECT_EQ(e.code, c.code);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HelpOnTheMainScreen, ShowsThePageOfTheCommandRecordedLast) {
+  EditFixture f;
+  std::vector<std::string> dat = SmallDat();
+  dat.insert(dat.end(), {"<f0>", "general page", "/", "<f3>", "counter page", "/"});
+  f.WriteDat(dat);
+  f.Start("WAIT 15\nHELP\nSNAP start\nRET\nF3\nESC\nWAIT 1\nHELP\nSNAP counter\nRET\nF8\nESC\nWAIT 1\nHELP\nSNAP modify");
+  EXPECT_THROW(TrainerMain(*f.m), platform::EndProgramRequest);
+  EXPECT_EQ(f.SnapRow("start", 1).substr(0, 12), "general page");
+  EXPECT_EQ(f.SnapRow("counter", 1).substr(0, 12), "counter page");
+  EXPECT_EQ(f.SnapRow("modify", 1).substr(0, 12), "general page");
 }
 
 }  // namespace

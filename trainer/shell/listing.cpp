@@ -57,6 +57,9 @@ void ShowListing(Trainer& t, platform::Machine& m, int background) {
   m.FillBox(159, 15, 480, 368, kPanelColour);
   WriteSteps(t, m, 0);
   PaintBar24(m, kBarUnit, t.CurrentLine + 1, kBarColour);
+  // The record empties LastCommand; HELP on the main screen still shows the
+  // page of the command recorded last.
+  if (!t.LastCommand.empty()) t.HelpCommand = t.LastCommand;
   WriteLogRecord(t, m);
   m.TextWindow(24, 24);
   m.ShowCursor(false);
