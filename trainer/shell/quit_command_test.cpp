@@ -11,7 +11,9 @@
 #include "common/sjis.h"
 #include "platform/machine_core.h"
 #include "platform/testing.h"
+#include "common/program_files.h"
 #include "trainer/shell/commands.h"
+#include "trainer/shell/trainer_main.h"
 
 namespace {
 
@@ -89,6 +91,17 @@ TEST(QuitCommand, OutputsGoOffBeforeTheAnswerAndEscapeComesBackUnchanged) {
   EXPECT_FALSE(q->m->TrapArmed(platform::trap::kStop));
 }
 
+TEST(QuitCommand, NoDuringACalledProgramPutsTheCallerBack) {
+  auto q = Start("WAIT 1\nTEXT n\nWAIT 5\n");
+  q->t.CallerSteps = q->t.Steps;
+  q->t.Steps[1] = sjis::Sjis(u8"出力  8　ON");  // the called program
+  q->t.CalledActive = 1;
+  EXPECT_THROW(QuitCommand(q->t, *q->m), platform::Restart);
+  EXPECT_EQ(q->t.Steps[1], sjis::Sjis(u8"出力  1　ON"));
+  EXPECT_EQ(q->t.CalledActive, 0);
+  EXPECT_EQ(q->t.QuietEnd, 0);
+}
+
 TEST(QuitCommand, YesWritesTheClosingRecordWithTheQuitTime) {
   auto q = Start("WAIT 5\nRET\n");
   q->t.LogSwitch = "LOG=ON";
@@ -99,6 +112,34 @@ TEST(QuitCommand, YesWritesTheClosingRecordWithTheQuitTime) {
   std::ifstream in(std::filesystem::path(q->dir) / "AB__0315.LOG", std::ios::binary);
   const std::string log{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(log, sjis::Sjis(u8"< 7  IN-10:00:00 OUT-10:00:05 ﾘｺﾛ君終了 \r\n >\r\n"));
+}
+
+TEST(QuitCommand, StopDuringARunSwitchesTheOutputsOffBeforeTheQuestion) {
+  platform::testing::HeadlessOptions options;
+  options.cwd = platform::testing::MakeTempDir();
+  options.keys = "WAIT 1\nF7\nWAIT 3\nSTOP\nWAIT 1\nESC\nWAIT 3\n";
+  auto m = platform::testing::MakeHeadlessMachine(options);
+  HandOver h;
+  h.Steps[1] = sjis::Sjis(u8"出力  1　ON");
+  h.Steps[2] = sjis::Sjis(u8"時間  10");
+  h.LogSwitch = "LOG=OFF";
+  h.LogSequence = 1;
+  h.LoopSpeed = 650;
+  WriteHandOver(*m, h);
+  EXPECT_THROW(TrainerMain(*m), platform::EndProgramRequest);
+
+  const auto events = Events(*m);
+  const auto on = std::find(events.begin(), events.end(), "out 40 01");
+  ASSERT_NE(on, events.end());
+  const auto off = std::find(on, events.end(), "out 40 00");
+  const auto bell = std::find(on, events.end(), "bell");
+  const auto no = std::find(on, events.end(), "tone 500 1");
+  ASSERT_NE(no, events.end());
+  EXPECT_LT(off, bell);
+  EXPECT_LT(bell, no);
+  // Back on the main screen with the program as it was, the run not resumed.
+  EXPECT_EQ(m->TextAt(4, 25, 12), sjis::Sjis(u8" 2 :時間  10"));
+  EXPECT_EQ(std::count(no, events.end(), "out 40 01"), 0);
 }
 
 }  // namespace
