@@ -40,8 +40,13 @@ struct DiskBudget {
   std::optional<std::int64_t> bytes_left;
 };
 
+// Printer bytes are kept as runs: a run is the bytes sent by consecutive
+// PrinterByte calls; any other machine call (PrinterSetup too) ends it. Each
+// run gives one trace line "print <bytes hex>" and is appended to the
+// printer file (RIKORO_PRINTER, else RIKORO.PRN in the current directory:
+// the machine does not know the trainer's data directory).
 struct PrinterState {
-  std::string run;  // bytes since the run began (one trace line and one append each)
+  std::string run;
 };
 
 struct MachineCore {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 
 #include "common/sjis.h"
 #include "platform/frame.h"
@@ -80,7 +81,11 @@ void WriteSnapshot(MachineCore& c, std::string_view name) {
   if (!txt) std::cerr << "rikoro: snapshot " << (dir / (base + ".txt")).string() << " cannot be written\n";
   Frame frame;
   ComposeFrame(c.text, c.graphics, frame);
-  WritePng(frame, (dir / (base + ".png")).string());
+  try {
+    WritePng(frame, (dir / (base + ".png")).string());
+  } catch (const std::exception& e) {
+    std::cerr << "rikoro: snapshot: " << e.what() << "\n";  // a snapshot never stops the program
+  }
 }
 
 void PortsAtRest(MachineCore& c) {

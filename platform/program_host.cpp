@@ -76,6 +76,9 @@ int RunHost(Machine& m, const std::string& first, const std::map<std::string, Pr
     } catch (const std::exception& e) {
       status = Failed(c, name, e.what());
       break;
+    } catch (...) {
+      status = Failed(c, name, "an unknown failure");
+      break;
     }
   }
   FlushPrintRun(c);
