@@ -179,6 +179,20 @@ TEST_F(ChoiceMenuTest, NumberedItemWithoutALineNumberIsRefused) {
   }
 }
 
+TEST_F(ChoiceMenuTest, EmptySectionOffersNothingToChoose) {
+  WriteDat({"F01", "/", "F08", "/"});
+  for (const char* tag : {"F01", "F08"}) {
+    SCOPED_TRACE(tag);
+    t = Trainer{};
+    t.CurrentLine = 1;
+    Start("RET\nDOWN\nUP\nRET\nESC");
+    EXPECT_EQ(ChoiceMenu(t, *m, tag, 7), 100);
+    EXPECT_EQ(t.Steps[1], "");  // never the terminator "/"
+    EXPECT_EQ(t.CurrentLine, 1);
+    EXPECT_EQ(Tones(4000), 0);
+  }
+}
+
 TEST_F(ChoiceMenuTest, LongSectionKeepsToTheRowsOfTheScreen) {
   std::vector<std::string> lines = {"F04"};
   for (int n = 1; n <= 30; ++n) lines.push_back("飛べ→" + std::string(n < 10 ? " " : "") + std::to_string(n) + "へ");
