@@ -49,6 +49,11 @@ class WindowBackend final : public Backend {
  public:
   WindowBackend() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
+    // A 640 x 400 picture that changes a few times a second needs no GPU; the
+    // software renderer on the plain window surface spares the GL driver's
+    // memory (SDL_RENDER_DRIVER in the environment still chooses another).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     int scale = 1;
