@@ -106,7 +106,8 @@ class WindowBackend final : public Backend {
   void WaitForEvent(double max_seconds) override {
     if (!pending_.empty()) return;
     PauseIdleAudio();
-    const int ms = static_cast<int>(std::clamp(std::ceil(max_seconds * 1000), 0.0, 1000.0 * 3600));
+    const double wait = max_seconds > 0 ? std::min(max_seconds, 3600.0) : 0.0;  // NaN waits not at all
+    const int ms = static_cast<int>(std::ceil(wait * 1000));
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, ms)) Translate(e);
   }
