@@ -110,7 +110,8 @@ TEST(TrainerMainTest, QuestionMarkEndsBeforeTheMainScreen) {
   const Started s = StartTrainer("WAIT 10", o);
   EXPECT_EQ(s.status, 0);
   EXPECT_FALSE(Traced(*s.m, "out 40"));  // ScreenRestart never ran
-  EXPECT_NE(Row(*s.m, 3, 25, 4), U(u8" 1 :"));
+  EXPECT_TRUE(Traced(*s.m, "tone 16000"));  // the start title came first
+  EXPECT_EQ(Row(*s.m, 1, 1, 26), U(u8"★リコロ君設定法簡易説明★"));
 }
 
 TEST(TrainerMainTest, LowerCaseOptionsAct) {
