@@ -1,4 +1,40 @@
-// Placeholder until the simulators are built: goes straight back to the trainer.
 #include "plants/frame/plant_main.h"
 
-void PlantMain(platform::Machine& m, int) { m.StartProgram("rikoro"); }
+#include "plants/frame/hand_over_reading.h"
+#include "plants/frame/pass_loop.h"
+#include "plants/frame/plant_hooks.h"
+#include "plants/frame/plant_screen.h"
+#include "plants/frame/run_end.h"
+#include "plants/frame/run_plant.h"
+
+namespace {
+
+// Start-up steps 2 to 6: everything drawn afresh, the start message shown.
+void StartRun(Plant& p, platform::Machine& m) {
+  DrawFrameScreen(p, m);
+  DrawPlant(p, m);
+  ShowPlantListing(p, m);
+  ShowStartMessage(m);
+}
+
+}  // namespace
+
+void RunPlant(Plant& p, platform::Machine& m) {
+  // Nothing of the trainer's key bindings belongs to a simulator.
+  for (int n = 1; n <= platform::trap::kLast; ++n) m.ArmTrap(n, false);
+  ReadPlantHandOver(p, m);
+  for (;;) {
+    try {
+      StartRun(p, m);
+      RunPasses(p, m);
+    } catch (const RestartRun&) {
+      // The door plant starts its run again from the drawing.
+    }
+  }
+}
+
+void PlantMain(platform::Machine& m, int plant_number) {
+  Plant p;
+  p.Number = plant_number;
+  RunPlant(p, m);
+}

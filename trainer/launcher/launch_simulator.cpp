@@ -1,4 +1,67 @@
-// Placeholder until the launcher is built: choosing a plant does nothing yet.
+// The action of item n of "F19": the hand-over file, then PLANTn in the
+// trainer's place, or the "still being prepared" box when it is absent.
+#include <algorithm>
+#include <string>
+
+#include "common/program_files.h"
+#include "common/sjis.h"
 #include "trainer/launcher/launcher.h"
 
-void LaunchSimulator(Trainer&, platform::Machine&, int) {}
+namespace {
+
+HandOver HandOverOf(const Trainer& t) {
+  HandOver h;
+  h.Steps = t.Steps;
+  h.ProgramName = t.ProgramName;
+  h.LogSwitch = t.LogSwitch;
+  h.LastCommand = t.LastCommand;
+  h.CommandStartTime = t.CommandStartTime;
+  h.LogSequence = t.LogSequence;
+  h.LoopSpeed = t.LoopSpeed;
+  h.CommandLine = t.CommandLine;
+  return h;
+}
+
+// The trainer goes on: a hand-over file left behind would make its next
+// start look like a return from a simulator.
+void RemoveHandOver(platform::Machine& m) {
+  try {
+    m.Kill(kHandOverFile);
+  } catch (const platform::DosError&) {
+  }
+}
+
+void ShowNotYetBox(platform::Machine& m) {
+  static const std::string kComing = sjis::Sjis(u8"    　    　開発中お楽しみに！          ");
+  static const std::string kPressKey = sjis::Sjis(u8"  　　   何かキーを押して下さい。       ");
+  m.FillBox(152, 192, 488, 256, 1);
+  m.TextWindow(1, 24);
+  for (int row = 13; row <= 16; ++row) m.PrintAt(row, 20, 7, std::string(42, ' '));
+  RemoveHandOver(m);
+  m.PrintAt(14, 21, 7, kComing);
+  m.PrintAt(15, 21, 6, kPressKey);
+  while (m.InkeyIdle().empty()) {
+  }
+}
+
+}  // namespace
+
+void LaunchSimulator(Trainer& t, platform::Machine& m, int plant) {
+  t.LastCommand += std::to_string(plant);
+  std::erase(t.LastCommand, ' ');
+  WriteHandOver(m, HandOverOf(t));
+  m.Tone(2000, 1);
+  const std::string name = "PLANT" + std::to_string(plant);
+  if (!m.ProgramPresent(name)) {
+    ShowNotYetBox(m);
+    return;
+  }
+  try {
+    m.StartProgram(name);
+  } catch (const platform::DosError&) {
+    // A simulator that is there but cannot start: the trainer's error
+    // handling takes over, without a stale hand-over file.
+    RemoveHandOver(m);
+    throw;
+  }
+}

@@ -1,0 +1,14 @@
+#include "plants/door/door_model.h"
+#include "plants/door/door_plant.h"
+
+void SampleMat(Plant& p, platform::Machine& m) {
+  p.MatInput = p.Number == 1 ? (m.ShiftHeld() ? 1 : 0) : MatFromPeople(p);
+  int mat_colour = 1;
+  if (p.MatInput == 0) {
+    m.PrintAt(20, 25, 7, "OFF");
+  } else {
+    m.PrintAt(20, 25, 1, "ON ");
+    mat_colour = 6;
+  }
+  m.Paint(200, 300, mat_colour, 0);
+}

@@ -1,0 +1,8 @@
+#pragma once
+// Start-up step 1: the program the trainer handed over.
+#include "plants/frame/plant.h"
+#include "platform/machine.h"
+
+// Fills Steps 1..20, ProgramName and LoopSpeed from "RIKORO$$". A missing
+// or short file is said so in the message box, and the trainer is started.
+void ReadPlantHandOver(Plant& p, platform::Machine& m);

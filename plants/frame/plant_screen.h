@@ -1,0 +1,14 @@
+#pragma once
+// The screen every simulator shares: plant area, title bar, the program
+// listing at columns 52-79 and the step mark behind it.
+#include "plants/frame/plant.h"
+#include "platform/machine.h"
+
+// The graphics rectangle behind listing row r + 1 (step r - 1).
+void MarkStepRow(platform::Machine& m, int r, int colour);
+// Start-up steps 2 and 3: cleared screen, plant area, title bar, title.
+void DrawFrameScreen(const Plant& p, platform::Machine& m);
+// Start-up step 5: the heading with the program name and the 20 steps.
+void ShowPlantListing(const Plant& p, platform::Machine& m);
+// Start-up step 6: "プログラムスタート" behind step 1 for a second.
+void ShowStartMessage(platform::Machine& m);
