@@ -1,5 +1,7 @@
 #include "plants/door/door_model.h"
 
+namespace plants {
+
 namespace {
 
 constexpr int kFifths = 5;           // position units per column
@@ -64,3 +66,5 @@ PeopleStep StepPeople(Plant& p) {
   }
   return step;
 }
+
+}  // namespace plants

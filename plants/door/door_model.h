@@ -4,6 +4,8 @@
 
 #include "plants/frame/plant.h"
 
+namespace plants {
+
 inline constexpr int kDoorOpen = 48;        // DoorPos of the fully open door
 inline constexpr int kPeopleRestartTick = 1000;
 
@@ -32,3 +34,5 @@ struct PeopleStep {
 // columns on; stops at a head strike (doorway 27-28, door at 40 or less)
 // and asks for the restart once PeopleTick has reached 1000.
 PeopleStep StepPeople(Plant& p);
+
+}  // namespace plants

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace plants {
+
 namespace {
 
 // Updates the people `n` times and returns the last event.
@@ -90,3 +92,5 @@ TEST(DoorModel, MatSeesActivePeopleFromColumn18To29) {
 }
 
 }  // namespace
+
+}  // namespace plants

@@ -4,6 +4,8 @@
 #include "plants/door/door_model.h"
 #include "plants/door/door_plant.h"
 
+namespace plants {
+
 namespace {
 
 // The door slides along the slanted wall: s pixels down per pixel right.
@@ -42,3 +44,5 @@ void UpdateDoor(Plant& p, platform::Machine& m) {
   const std::string& label = p.DoorPos == before ? kIdle : (p.DoorPos < before ? kClosing : kOpening);
   m.PrintAt(15, 33, 1, label);
 }
+
+}  // namespace plants

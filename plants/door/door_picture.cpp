@@ -4,6 +4,8 @@
 #include "plants/door/door_model.h"
 #include "plants/door/door_plant.h"
 
+namespace plants {
+
 void DrawDoorPlant(Plant& p, platform::Machine& m) {
   static const std::string kCondition1 = sjis::Sjis(u8" 条件【・人がのると、入力がＯＮになり、");
   static const std::string kCondition2 = sjis::Sjis(u8"       ・出力 １ ON  にしておくと､ドアが開き続け");
@@ -34,3 +36,5 @@ void DrawDoorPlant(Plant& p, platform::Machine& m) {
   p.DoorPos = 0;
   DrawDoor(m, 0, 1);
 }
+
+}  // namespace plants

@@ -3,6 +3,8 @@
 #include "plants/frame/plant.h"
 #include "platform/machine.h"
 
+namespace plants {
+
 // The static picture, the mat, PLANT2's first person and the closed door.
 void DrawDoorPlant(Plant& p, platform::Machine& m);
 // The door panel at position `now`, taking away the one at `before`.
@@ -16,3 +18,5 @@ void DrawPerson(platform::Machine& m, int k, int c, int o);
 // One people update on the screen; a head strike is the accident, and the
 // 1000th tick restarts the run (RestartRun).
 void UpdatePeopleOnScreen(Plant& p, platform::Machine& m);
+
+}  // namespace plants

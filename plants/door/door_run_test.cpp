@@ -6,6 +6,8 @@
 
 #include "plants/frame/plant_test_support.h"
 
+namespace plants {
+
 namespace {
 
 using plant_test::Events;
@@ -62,7 +64,7 @@ TEST(DoorRun, DoorOpensUnderOutputOneWithRisingTonesAndItsLabel) {
 TEST(DoorRun, PersonWalksIntoTheClosedDoorAtThe115thPeopleUpdate) {
   const auto r = RunProgram(2, {Jump(1)}, "WAIT 10\n");
   ASSERT_FALSE(r.returned);  // in the message box
-  EXPECT_EQ(Text(*r.m, 14, 21, 40), "　　　！！　ドアに頭を強打　！！　　　");
+  EXPECT_EQ(Text(*r.m, 14, 21, 40), "　　　！！　ドアに頭を強打　！！　　　  ");
   EXPECT_EQ(r.plant.PeopleTick, 116);
   EXPECT_EQ(r.plant.People[1].Fifths / 5, 27);
   EXPECT_TRUE(Events(*r.m, "out").empty());
@@ -88,3 +90,5 @@ TEST(DoorRun, OpenDoorLetsEveryoneThroughAndThe1000thTickRestartsTheRun) {
 }
 
 }  // namespace
+
+}  // namespace plants

@@ -1,6 +1,8 @@
 #include "plants/door/door_model.h"
 #include "plants/door/door_plant.h"
 
+namespace plants {
+
 void SampleMat(Plant& p, platform::Machine& m) {
   p.MatInput = p.Number == 1 ? (m.ShiftHeld() ? 1 : 0) : MatFromPeople(p);
   int mat_colour = 1;
@@ -12,3 +14,5 @@ void SampleMat(Plant& p, platform::Machine& m) {
   }
   m.Paint(200, 300, mat_colour, 0);
 }
+
+}  // namespace plants

@@ -6,6 +6,8 @@
 #include "plants/door/door_plant.h"
 #include "plants/frame/run_end.h"
 
+namespace plants {
+
 namespace {
 
 // The NEC box pieces (lead byte 86h) are two columns wide, like "■" and
@@ -52,3 +54,5 @@ void UpdatePeopleOnScreen(Plant& p, platform::Machine& m) {
   }
   if (step.event == PeopleEvent::kHeadStrike) Accident(m, kHeadStrike);
 }
+
+}  // namespace plants

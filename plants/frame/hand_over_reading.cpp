@@ -4,6 +4,8 @@
 #include "common/sjis.h"
 #include "plants/frame/run_end.h"
 
+namespace plants {
+
 void ReadPlantHandOver(Plant& p, platform::Machine& m) {
   HandOver h;
   try {
@@ -21,3 +23,5 @@ void ReadPlantHandOver(Plant& p, platform::Machine& m) {
   p.ProgramName = h.ProgramName;
   p.LoopSpeed = h.LoopSpeed;
 }
+
+}  // namespace plants

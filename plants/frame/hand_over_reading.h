@@ -3,6 +3,10 @@
 #include "plants/frame/plant.h"
 #include "platform/machine.h"
 
+namespace plants {
+
 // Fills Steps 1..20, ProgramName and LoopSpeed from "RIKORO$$". A missing
 // or short file is said so in the message box, and the trainer is started.
 void ReadPlantHandOver(Plant& p, platform::Machine& m);
+
+}  // namespace plants

@@ -12,6 +12,8 @@
 #include "plants/frame/plant_screen.h"
 #include "plants/frame/run_end.h"
 
+namespace plants {
+
 namespace {
 
 constexpr double kSecondsPerDay = 24 * 60 * 60;
@@ -139,3 +141,5 @@ void RunPasses(Plant& p, platform::Machine& m) {
     }
   }
 }
+
+}  // namespace plants

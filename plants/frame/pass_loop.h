@@ -3,5 +3,9 @@
 #include "plants/frame/plant.h"
 #include "platform/machine.h"
 
+namespace plants {
+
 // From CurrentStep 0 / NextStep 1 until the run ends (never returns).
 [[noreturn]] void RunPasses(Plant& p, platform::Machine& m);
+
+}  // namespace plants

@@ -7,6 +7,8 @@
 
 #include "plants/frame/plant_test_support.h"
 
+namespace plants {
+
 namespace {
 
 using plant_test::Counter;
@@ -35,7 +37,7 @@ TEST(PassLoop, EmptyFirstStepEndsWithTheHighToneAndReturnsToTheTrainer) {
   EXPECT_TRUE(Has(Events(*r.m, "tone"), "tone 4000 1"));
   EXPECT_NE(SnapRow(r, "end", 3).find(" 1 :プログラム終了"), std::string::npos) << SnapRow(r, "end", 3);
   EXPECT_EQ(Events(*r.m, "out"), std::vector<std::string>{"out 40 00"});
-  EXPECT_EQ(Text(*r.m, 14, 21, 40), "初期画面に戻ります。しばらくお待ち下さい。");
+  EXPECT_EQ(Text(*r.m, 14, 21, 42), "初期画面に戻ります。しばらくお待ち下さい。");
 }
 
 TEST(PassLoop, TwentyStepsFallThroughToTheEndWithoutATone) {
@@ -104,13 +106,15 @@ TEST(PassLoop, RefusedStepsShowTheTextOfTheirPlant) {
   for (const Case& c : cases) {
     const auto r = RunProgram(c.plant, {c.step}, "WAIT 2\nSNAP box\nRET\n");
     EXPECT_TRUE(r.returned) << c.step;
-    EXPECT_NE(SnapRow(r, "box", 14).find(c.message), std::string::npos) << c.step << ": " << SnapRow(r, "box", 14);
+    // Compared in Shift-JIS: the wave dash of "２〜８" reads back as U+FF5E.
+    const std::string row = sjis::Sjis(SnapRow(r, "box", 14));
+    EXPECT_NE(row.find(sjis::Sjis(c.message)), std::string::npos) << c.step << ": " << SnapRow(r, "box", 14);
     EXPECT_TRUE(Events(*r.m, "out").empty()) << c.step;
   }
 }
 
 TEST(PassLoop, EscDuringATimeWaitStopsTheRunWithTheLowTone) {
-  const auto r = RunProgram(3, {Wait(10)}, "WAIT 1.5\nSNAP wait\nWAIT 0.5\nESC\n");
+  const auto r = RunProgram(3, {Wait(10)}, "WAIT 1.5\nSNAP wait\nWAIT 0.5\nESC\nWAIT 2\nSNAP after\n");
   ASSERT_TRUE(r.returned);
   EXPECT_TRUE(Has(Events(*r.m, "tone"), "tone 500 1"));
   EXPECT_EQ(Events(*r.m, "out"), std::vector<std::string>{"out 40 00"});
@@ -142,3 +146,5 @@ TEST(PassLoop, MissingOrShortHandOverFileSaysSoAndReturns) {
 }
 
 }  // namespace
+
+}  // namespace plants

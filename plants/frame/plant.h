@@ -6,6 +6,8 @@
 
 #include "common/step_text.h"
 
+namespace plants {
+
 // A walking person of PLANT2. The position is kept in fifths of a text column
 // (it moves by 0.2), so that the walk reaches its columns exactly.
 struct Person {
@@ -37,3 +39,5 @@ struct Plant {
 };
 
 inline bool IsDoorPlant(const Plant& p) { return p.Number == 1 || p.Number == 2; }
+
+}  // namespace plants

@@ -3,6 +3,8 @@
 #include "plants/door/door_plant.h"
 #include "plants/intersection/crossing_plant.h"
 
+namespace plants {
+
 // What each program runs at each hook point:
 //
 //   hook              PLANT1             PLANT2                     PLANT3  PLANT4
@@ -53,3 +55,5 @@ void WaitAfterDisplay(Plant& p, platform::Machine& m) {
 void WaitAfterKeyPoll(Plant& p, platform::Machine& m) {
   if (p.Number == 4) UpdateCars(p, m);
 }
+
+}  // namespace plants

@@ -3,6 +3,8 @@
 #include "plants/frame/plant.h"
 #include "platform/machine.h"
 
+namespace plants {
+
 void DrawPlant(Plant& p, platform::Machine& m);
 void AfterPause(Plant& p, platform::Machine& m);
 void AfterUnmark(Plant& p, platform::Machine& m);
@@ -11,3 +13,5 @@ void AfterOutputFlag(Plant& p, platform::Machine& m);
 void BeforePortWrite(Plant& p, platform::Machine& m);
 void WaitAfterDisplay(Plant& p, platform::Machine& m);
 void WaitAfterKeyPoll(Plant& p, platform::Machine& m);
+
+}  // namespace plants

@@ -7,6 +7,8 @@
 #include "plants/frame/run_end.h"
 #include "plants/frame/run_plant.h"
 
+namespace plants {
+
 namespace {
 
 // Start-up steps 2 to 6: everything drawn afresh, the start message shown.
@@ -14,7 +16,7 @@ void StartRun(Plant& p, platform::Machine& m) {
   DrawFrameScreen(p, m);
   DrawPlant(p, m);
   ShowPlantListing(p, m);
-  ShowStartMessage(m);
+  ShowPlantStartMessage(m);
 }
 
 }  // namespace
@@ -33,8 +35,10 @@ void RunPlant(Plant& p, platform::Machine& m) {
   }
 }
 
+}  // namespace plants
+
 void PlantMain(platform::Machine& m, int plant_number) {
-  Plant p;
+  plants::Plant p;
   p.Number = plant_number;
-  RunPlant(p, m);
+  plants::RunPlant(p, m);
 }

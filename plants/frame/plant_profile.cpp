@@ -4,6 +4,8 @@
 
 #include "common/sjis.h"
 
+namespace plants {
+
 namespace {
 
 std::array<PlantProfile, 5> MakeProfiles() {
@@ -29,3 +31,5 @@ const PlantProfile& ProfileOf(int plant_number) {
   static const std::array<PlantProfile, 5> k = MakeProfiles();
   return k[plant_number >= 1 && plant_number <= 4 ? plant_number : 1];
 }
+
+}  // namespace plants

@@ -3,6 +3,8 @@
 // refusal texts (Shift-JIS), and which outputs and steps the plant takes.
 #include <string>
 
+namespace plants {
+
 struct PlantProfile {
   int title_col = 0;
   std::string title;
@@ -15,3 +17,5 @@ struct PlantProfile {
 
 // plant_number 1..4.
 const PlantProfile& ProfileOf(int plant_number);
+
+}  // namespace plants

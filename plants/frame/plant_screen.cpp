@@ -5,6 +5,8 @@
 #include "common/sjis.h"
 #include "plants/frame/plant_profile.h"
 
+namespace plants {
+
 void MarkStepRow(platform::Machine& m, int r, int colour) {
   m.FillBox(440, 16 * r, 632, 16 * r + 16, colour);
 }
@@ -30,7 +32,7 @@ void ShowPlantListing(const Plant& p, platform::Machine& m) {
   }
 }
 
-void ShowStartMessage(platform::Machine& m) {
+void ShowPlantStartMessage(platform::Machine& m) {
   static const std::string kStart = sjis::Sjis(u8"プログラムスタート ");
   MarkStepRow(m, 1, 7);
   MarkStepRow(m, 1, 6);
@@ -39,3 +41,5 @@ void ShowStartMessage(platform::Machine& m) {
   m.PrintAt(2, 56, 0, std::string(22, ' '));
   MarkStepRow(m, 1, 7);
 }
+
+}  // namespace plants

@@ -14,6 +14,8 @@
 #include "platform/machine_core.h"
 #include "platform/testing.h"
 
+namespace plants {
+
 namespace plant_test {
 
 // Step texts with their numbers at the byte positions the frame reads.
@@ -116,3 +118,5 @@ inline std::string Text(const platform::Machine& m, int row, int col, int len) {
 }
 
 }  // namespace plant_test
+
+}  // namespace plants

@@ -6,6 +6,8 @@
 #include "common/sjis.h"
 #include "plants/frame/plant_screen.h"
 
+namespace plants {
+
 namespace {
 
 // The first `limit` bytes of a text, not splitting a double-byte character.
@@ -55,3 +57,5 @@ void ReturnToTrainer(platform::Machine& m) {
   m.PrintAt(14, 21, 7, kBack);
   m.StartProgram("rikoro");
 }
+
+}  // namespace plants

@@ -6,6 +6,8 @@
 #include "plants/frame/plant.h"
 #include "platform/machine.h"
 
+namespace plants {
+
 // Thrown by a plant update to start the run again from the drawing, without
 // reading the hand-over file (PLANT2 after 999 people updates).
 struct RestartRun {};
@@ -18,3 +20,5 @@ struct RestartRun {};
 [[noreturn]] void EndSimulatorRun(Plant& p, platform::Machine& m);
 // Clears the screen, says so, and starts the trainer "rikoro".
 [[noreturn]] void ReturnToTrainer(platform::Machine& m);
+
+}  // namespace plants

@@ -2,7 +2,11 @@
 #include "plants/frame/plant.h"
 #include "platform/machine.h"
 
+namespace plants {
+
 // A simulator run with the caller's state (p.Number set): reads the
 // hand-over file into it, draws, runs the program; leaves by
 // platform::StartProgramRequest ("rikoro"). PlantMain is this with a fresh state.
 [[noreturn]] void RunPlant(Plant& p, platform::Machine& m);
+
+}  // namespace plants

@@ -5,6 +5,8 @@
 #include "plants/intersection/crossing_model.h"
 #include "plants/intersection/crossing_plant.h"
 
+namespace plants {
+
 namespace {
 
 constexpr int kCarEnd = 90;  // visible while 0 < position < 90
@@ -33,3 +35,5 @@ void UpdateCars(Plant& p, platform::Machine& m) {
   }
   if (CarsCollide(p)) Accident(m, kCollision);
 }
+
+}  // namespace plants

@@ -1,5 +1,7 @@
 #include "plants/intersection/crossing_model.h"
 
+namespace plants {
+
 namespace {
 
 constexpr int kCollisionDistanceSquared = 400;
@@ -59,3 +61,5 @@ bool CarsCollide(const Plant& p) {
   }
   return hit;
 }
+
+}  // namespace plants

@@ -4,6 +4,8 @@
 
 #include "plants/frame/plant.h"
 
+namespace plants {
+
 // Where car 1..4 drives. A north-south car is drawn at x `lane`, an
 // east-west one at y `lane`.
 struct CarRule {
@@ -33,3 +35,5 @@ CarMove StepCar(Plant& p, int car);
 
 // Some pair of cars (of the six) has its centres less than 20 pixels apart.
 bool CarsCollide(const Plant& p);
+
+}  // namespace plants

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace plants {
+
 namespace {
 
 Plant PlacedCars(int red_ns, int red_ew) {
@@ -90,3 +92,5 @@ TEST(CrossingModel, EveryPairOfCrossingCarsCanCollide) {
 }
 
 }  // namespace
+
+}  // namespace plants

@@ -4,6 +4,8 @@
 #include "plants/intersection/crossing_model.h"
 #include "plants/intersection/crossing_plant.h"
 
+namespace plants {
+
 namespace {
 
 int LampColour(const Plant& p, int output, int lit) { return p.OutputState[static_cast<std::size_t>(output)] == 1 ? lit : 7; }
@@ -64,3 +66,5 @@ void DrawCrossingPlant(Plant& p, platform::Machine& m) {
   DrawSignalHeads(p, m);
   if (p.Number == 4) PlaceCars(p);
 }
+
+}  // namespace plants

@@ -3,6 +3,8 @@
 #include "plants/frame/plant.h"
 #include "platform/machine.h"
 
+namespace plants {
+
 // The texts, the road edges, the four signal heads; PLANT4 places its cars.
 void DrawCrossingPlant(Plant& p, platform::Machine& m);
 // The four signal heads with the lamps of outputs 1..6.
@@ -11,3 +13,5 @@ void DrawSignalHeads(const Plant& p, platform::Machine& m);
 void DrawCar(platform::Machine& m, int car, int now, int before);
 // PLANT4: the four cars one update on, then the collision test (the accident).
 void UpdateCars(Plant& p, platform::Machine& m);
+
+}  // namespace plants

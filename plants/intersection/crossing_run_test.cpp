@@ -6,6 +6,8 @@
 
 #include "plants/frame/plant_test_support.h"
 
+namespace plants {
+
 namespace {
 
 using plant_test::Events;
@@ -80,3 +82,5 @@ TEST(CrossingRun, Plant3ShowsTheLampsAndNeverACar) {
 }
 
 }  // namespace
+
+}  // namespace plants
