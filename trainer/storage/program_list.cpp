@@ -9,7 +9,7 @@ namespace {
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// The name part of a DOS path: what follows the last "\" or the drive colon.
+// The file name in a DOS path: what follows the last "\" or the drive colon.
 // A trail byte of 5Ch is no separator, so walk by characters.
 std::string_view BaseName(std::string_view path) {
   std::size_t start = 0;
