@@ -1,5 +1,12 @@
 #pragma once
 // The headless machine as a test fixture, in-process.
+//
+// As in a scripted run, one virtual second after the script's last item the
+// next machine call throws EndProgramRequest{0}; a test that only wants time
+// to pass can end its script with a long WAIT. RIKORO_TRACE and
+// RIKORO_PRINTER are read from `env`; without RIKORO_PRINTER printed bytes
+// stay in MachineCore::printed only. The headless machine is always silent.
+// A key script line that cannot be read throws ScriptError naming the line.
 #include <map>
 #include <memory>
 #include <string>
