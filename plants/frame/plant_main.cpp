@@ -24,6 +24,7 @@ void StartRun(Plant& p, platform::Machine& m) {
 void RunPlant(Plant& p, platform::Machine& m) {
   // Nothing of the trainer's key bindings belongs to a simulator.
   for (int n = 1; n <= platform::trap::kLast; ++n) m.ArmTrap(n, false);
+  m.ShowCursor(false);
   ReadPlantHandOver(p, m);
   for (;;) {
     try {
