@@ -1,0 +1,119 @@
+// A visit to a simulator and back, as a pupil makes it: the trainer hands
+// its program to PLANT3, the lights cycle, ESC ends the run, and the
+// trainer comes back with everything it had.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "common/sjis.h"
+#include "platform/testing.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Visit {
+  std::string dir = platform::testing::MakeTempDir();
+  int status = -1;
+
+  void Run(const std::vector<std::string>& keys, const std::string& args) {
+    std::string script = "WAIT 15\n";
+    for (const auto& key : keys) script += key + "\n";
+    std::ofstream(dir + "/keys.txt") << script;
+    const std::string command = "cd '" + dir + "' && env -u RIKORO_DATA -u rkdata -u RKDATA" +
+                                " RIKORO_VIDEO=headless RIKORO_KEYS=keys.txt RIKORO_SNAP=snap RIKORO_TRACE=trace.txt" +
+                                " RIKORO_CLOCK='2026-03-15 10:00:00' '" + RIKORO_EXE + "' " + args + " >run.log 2>&1";
+    status = std::system(command.c_str());
+  }
+  std::vector<std::string> Rows(const std::string& snap) const {
+    std::ifstream in(dir + "/snap/" + snap + ".txt");
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    return rows;
+  }
+  bool Traced(const std::string& event) const {
+    return ReadAll(dir + "/trace.txt").find(" " + event + "\n") != std::string::npos;
+  }
+};
+
+// The saved program that cycles the lights of the crossing.
+void WriteLightsProgram(const std::string& path) {
+  const char* steps[] = {"出力  1　ON",   "出力  6　ON",   "時間　 2秒待つ", "出力　1　OFF", "出力  2　ON",
+                         "時間　 1秒待つ", "出力　2　OFF", "出力  3　ON",   "出力　6　OFF", "出力  4　ON",
+                         "時間　 2秒待つ", "出力　4　OFF", "出力  5　ON",   "時間　 1秒待つ", "出力　5　OFF",
+                         "出力  6　ON",   "出力　3　OFF", "飛べ→ 1へ"};
+  std::ofstream out(path, std::ios::binary);
+  for (int i = 0; i < 20; ++i) out << (i < 18 ? sjis::Sjis(steps[i]) : "") << "\r\n";
+}
+
+TEST(PlantVisit, TrainerToPlant3AndBackKeepsProgramNameLogAndOptions) {
+  Visit v;
+  WriteLightsProgram(v.dir + "/" + "ｼﾝｺﾞｳ");
+  std::ofstream(v.dir + "/RIKORO.LBL") << "ABCD\r\n";
+  v.Run({"F9", "WAIT 1", "RET", "WAIT 1", "SNAP before",      // load the program
+         "S-F9", "WAIT 1", "DOWN", "WAIT 1", "DOWN", "WAIT 1",  // the plant list, plant 3
+         "RET", "WAIT 8", "SNAP plant",                         // PLANT3 runs
+         "ESC", "WAIT 5", "SNAP back"},
+        "-K 2");
+  EXPECT_EQ(v.status, 0) << ReadAll(v.dir + "/run.log");
+
+  const auto before = v.Rows("before");
+  const auto plant = v.Rows("plant");
+  const auto back = v.Rows("back");
+  ASSERT_EQ(before.size(), 25U);
+  ASSERT_EQ(plant.size(), 25U);
+  ASSERT_EQ(back.size(), 25U);
+
+  // The simulator ran the program it was handed.
+  EXPECT_NE(plant[0].find("交差点信号機【初級】シミュレーション実行中"), std::string::npos) << plant[0];
+  EXPECT_NE(plant[0].find("ﾌﾟﾛｸﾞﾗﾑ     ｼﾝｺﾞｳ"), std::string::npos) << plant[0];
+  EXPECT_NE(plant[19].find("18:飛べ→ 1へ"), std::string::npos) << plant[19];
+  EXPECT_TRUE(v.Traced("start PLANT3"));
+  EXPECT_TRUE(v.Traced("out 40 21"));  // north-south green with east-west red
+  EXPECT_TRUE(v.Traced("out 40 0C"));  // north-south red with east-west green
+  EXPECT_TRUE(v.Traced("tone 500 1"));  // ESC
+  EXPECT_TRUE(v.Traced("start RIKORO"));
+
+  // Back on the main screen: the same listing, name, log label and key row (F2 off).
+  for (int r = 0; r < 22; ++r) EXPECT_EQ(back[r], before[r]) << "row " << r + 1;
+  EXPECT_EQ(back[24], before[24]);
+  EXPECT_FALSE(std::filesystem::exists(v.dir + "/RIKORO$$"));
+
+  // The log goes on counting across the visit and records the launch.
+  const std::string log = sjis::Utf8(ReadAll(v.dir + "/ABCD0315.LOG"));
+  EXPECT_NE(log.find("＠ｼﾐｭﾚ3"), std::string::npos) << log;
+  const std::regex record("<([ -][0-9]+) ");
+  std::vector<int> numbers;
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), record); it != std::sregex_iterator(); ++it) {
+    numbers.push_back(std::stoi((*it)[1].str()));
+  }
+  ASSERT_GE(numbers.size(), 3U) << log;
+  for (std::size_t i = 1; i < numbers.size(); ++i) EXPECT_GT(numbers[i], numbers[i - 1]) << log;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlantVisit, EscapeInThePlantListWritesNothingAndLogsTheCancel) {
+  Visit v;
+  std::ofstream(v.dir + "/RIKORO.LBL") << "ABCD\r\n";
+  v.Run({"S-F9", "WAIT 1", "ESC", "WAIT 2", "SNAP main"}, "");
+  EXPECT_EQ(v.status, 0) << ReadAll(v.dir + "/run.log");
+  EXPECT_FALSE(v.Traced("file write RIKORO$$"));
+  EXPECT_EQ(ReadAll(v.dir + "/trace.txt").find(" start PLANT"), std::string::npos);
+  EXPECT_TRUE(v.Traced("tone 500 1"));
+  const std::string log = sjis::Utf8(ReadAll(v.dir + "/ABCD0315.LOG"));
+  EXPECT_NE(log.find("＠ｼﾐｭﾚESC"), std::string::npos) << log;
+}
+
+}  // namespace
