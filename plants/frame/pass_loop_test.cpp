@@ -148,3 +148,21 @@ TEST(PassLoop, MissingOrShortHandOverFileSaysSoAndReturns) {
 }  // namespace
 
 }  // namespace plants
+
+namespace plants {
+namespace {
+
+TEST(PassLoop, OverlongTextsOfTheHandOverFileStayOnTheirRows) {
+  std::vector<std::string> steps(20);
+  steps[0] = plant_test::Jump(1);
+  steps[19] = std::string(100, 'A');
+  const auto r = plant_test::RunPlantWith(3, plant_test::HandOverBytes(steps, std::string(30, 'N')), "WAIT 2\n");
+  ASSERT_FALSE(r.returned);
+  EXPECT_EQ(plant_test::Text(*r.m, 1, 53, 28), "ﾌﾟﾛｸﾞﾗﾑ     " + std::string(16, 'N'));
+  EXPECT_EQ(plant_test::Text(*r.m, 2, 1, 1), " ");
+  EXPECT_EQ(plant_test::Text(*r.m, 22, 52, 29), " 20:" + std::string(24, 'A') + " ");
+  EXPECT_EQ(plant_test::Text(*r.m, 23, 1, 18), " 　   　赤→出力６");
+}
+
+}  // namespace
+}  // namespace plants

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/sjis.h"
+#include "plants/frame/cut_text.h"
 #include "plants/frame/plant_profile.h"
 
 namespace plants {
@@ -24,11 +25,13 @@ void DrawFrameScreen(const Plant& p, platform::Machine& m) {
 void ShowPlantListing(const Plant& p, platform::Machine& m) {
   static const std::string kHeading = sjis::Sjis(u8"ﾌﾟﾛｸﾞﾗﾑ     ");
   m.FillBox(408, 16, 632, 368, 7);
-  m.PrintAt(1, 53, 7, kHeading + p.ProgramName);
+  // Texts from the file are cut at the end of their row: a longer one
+  // would wrap into the next row or scroll the screen away from the picture.
+  m.PrintAt(1, 53, 7, CutBytes(kHeading + p.ProgramName, 28));
   for (int i = 1; i <= 20; ++i) {
     std::string number = " " + std::to_string(i);
     number.resize(3, ' ');
-    m.PrintAt(i + 2, 52, 0, number + ":" + p.Steps[i]);
+    m.PrintAt(i + 2, 52, 0, number + ":" + CutBytes(p.Steps[i], 24));
   }
 }
 

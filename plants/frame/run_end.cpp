@@ -4,24 +4,10 @@
 #include <string>
 
 #include "common/sjis.h"
+#include "plants/frame/cut_text.h"
 #include "plants/frame/plant_screen.h"
 
 namespace plants {
-
-namespace {
-
-// The first `limit` bytes of a text, not splitting a double-byte character.
-std::string CutBytes(std::string_view text, std::size_t limit) {
-  std::size_t end = 0;
-  while (end < text.size()) {
-    const std::size_t next = end + static_cast<std::size_t>(sjis::CharLength(text, end));
-    if (next > limit) break;
-    end = next;
-  }
-  return std::string(text.substr(0, end));
-}
-
-}  // namespace
 
 void ShowMessageBox(platform::Machine& m, std::string_view sjis_message) {
   static const std::string kPressKey = sjis::Sjis(u8"        何かキーを押してください。      ");
