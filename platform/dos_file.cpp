@@ -98,6 +98,13 @@ bool DosFile::Eof() {
   return !impl_->input || impl_->pos >= impl_->data.size();
 }
 
+std::size_t DosFile::Length() {
+  if (!impl_) throw DosError{kBadFileNumber};
+  if (impl_->input) return impl_->data.size();
+  const off_t end = lseek(impl_->fd, 0, SEEK_END);
+  return end < 0 ? 0 : static_cast<std::size_t>(end);
+}
+
 void DosFile::Write(std::string_view bytes) {
   if (!impl_) throw DosError{kBadFileNumber};
   if (impl_->input) throw DosError{kBadFileMode};

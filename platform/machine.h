@@ -66,6 +66,8 @@ class DosFile {
   // or the line end. Throws DosError{62} at end of file.
   std::string ReadItem();
   bool Eof();
+  // The file's length in bytes (BASIC LOF).
+  std::size_t Length();
   // Writes the bytes and CR LF.
   void WriteLine(std::string_view bytes);
   // Writes the bytes as they are.

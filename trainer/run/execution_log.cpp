@@ -37,11 +37,7 @@ std::optional<std::string> ReadLabelItem(platform::Machine& m, const std::string
   try {
     if (!m.Exists(path)) return std::nullopt;
     platform::DosFile file = m.OpenInput(path);
-    // Shorter than 2 bytes: nothing, or a line end alone.
-    if (file.Eof()) return "_";
-    if (file.ReadLine().empty() && file.Eof()) return "_";
-    file.Close();
-    file = m.OpenInput(path);
+    if (file.Length() < 2) return "_";
     // As INPUT# did, blank lines before the item are passed over; a file
     // without an item reads past its end.
     for (;;) {

@@ -76,6 +76,7 @@ TEST(StartLog, LabelFileGivesTheDaysLogAndItsHeader) {
       {"X,Y\r\n", "X___"},
       {"", "____"},    // 0 bytes
       {"\n", "____"},  // 1 byte
+      {"A", "____"},   // 1 byte, even a letter
       {"\r\n  \r\nAB\r\n", "AB__"},
   };
   for (const Case& c : cases) {
@@ -91,7 +92,7 @@ TEST(StartLog, LabelFileGivesTheDaysLogAndItsHeader) {
 }
 
 TEST(StartLog, LabelFileWithoutAnItemEndsTheTrainerWithTheMessage) {
-  for (const std::string content : {"    \r\n", " \r\n\r\n   "}) {
+  for (const std::string content : {"    \r\n", " \r\n\r\n   ", "\r\n"}) {
     auto b = Open();
     b->Put("RIKORO.LBL", content);
     try {
