@@ -142,7 +142,9 @@ TEST(CallProgram, LeavingFromInsideACalledProgramRestoresTheTopProgram) {
     EXPECT_EQ(b.t.KeepOutputPanel, 0);
     EXPECT_FALSE(b.m->TrapArmed(platform::trap::kUp));
     // STOP switches the outputs off at once; after HELP the restart point does.
-    if (how == Leave::kStopNo) EXPECT_EQ(PortWrites(*b.m, 0x40).back(), 0);
+    if (how == Leave::kStopNo) {
+      EXPECT_EQ(PortWrites(*b.m, 0x40).back(), 0);
+    }
   }
 }
 
