@@ -46,14 +46,15 @@ void TimeStepLength(Trainer& t, platform::Machine& m) {
   std::printf("host CPU during it: %.2f %% of one core\n", 100 * cpu / wall);
 }
 
-// A counter of count n jumping to a jump back to it: 2n + 1 steps before
-// the run ends. Two lengths cancel the start and end pauses of the run.
+// A jump to a counter of count n that jumps back to it: 2(n + 1) steps and
+// the empty step that ends the run. Two lengths cancel the start and end
+// pauses of the run.
 double RunSeconds(Trainer& t, platform::Machine& m, int n) {
   t.Steps = {};
   char counter[32];
   std::snprintf(counter, sizeof counter, "%2d", n);
-  t.Steps[1] = sjis::Sjis(u8"ｶｳﾝﾀ ") + counter + sjis::Sjis(u8"回飛べ   2");
-  t.Steps[2] = sjis::Sjis(u8"飛べ   1");
+  t.Steps[1] = sjis::Sjis(u8"飛べ   2");
+  t.Steps[2] = sjis::Sjis(u8"ｶｳﾝﾀ ") + counter + sjis::Sjis(u8"回飛べ   1");
   const double wall0 = Now();
   RunProgram(t, m);
   return Now() - wall0;
@@ -75,6 +76,7 @@ void JumpLoopRates(Trainer& t, platform::Machine& m) {
 }  // namespace
 
 int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   platform::Machine m(platform::MakeWindowBackend());
   Trainer t;
   TimeStepLength(t, m);

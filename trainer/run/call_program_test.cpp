@@ -122,19 +122,16 @@ TEST(CallProgram, LeavingFromInsideACalledProgramRestoresTheTopProgram) {
   for (Leave how : {Leave::kHelp, Leave::kStopNo}) {
     SCOPED_TRACE(how == Leave::kHelp ? "HELP" : "STOP, no");
     const StepTexts top = Program({"出力  1　ON", "マイ命令  SUB", "出力  2　ON"});
-    Bench b(Script({{4, how == Leave::kHelp ? "HELP" : "STOP"}}), top);
+    Bench b(Script({{4, how == Leave::kHelp ? "HELP" : "STOP"}, {4.5, "ESC"}}), top);
     b.Save("SUB", {"出力  3　ON", "時間  20秒"});
-    const int trap = how == Leave::kHelp ? platform::trap::kHelp : platform::trap::kStop;
-    b.m->SetTrap(trap, [&b, how] {
-      if (how == Leave::kStopNo) {
-        PortsOff(b.t, *b.m);
-        b.t.QuietEnd = 1;
-        if (b.t.CalledActive == 1) EndRun(b.t, *b.m);
-        b.t.QuietEnd = 0;
-      }
-      throw platform::Restart{};
-    });
-    b.m->ArmTrap(trap, true);
+    if (how == Leave::kHelp) {
+      // The viewer's way out.
+      b.m->SetTrap(platform::trap::kHelp, [] { throw platform::Restart{}; });
+      b.m->ArmTrap(platform::trap::kHelp, true);
+    } else {
+      b.m->SetTrap(platform::trap::kStop, [&b] { QuitCommand(b.t, *b.m); });
+      b.m->ArmTrap(platform::trap::kStop, true);
+    }
     EXPECT_THROW(b.Run(), platform::Restart);
     EXPECT_EQ(b.t.Steps, top);
     EXPECT_EQ(b.t.CalledActive, 0);

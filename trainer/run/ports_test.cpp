@@ -18,15 +18,20 @@ using run_test::Timed;
 
 TEST(Ports, DigitalInputIsBitTwoOfPort42) {
   struct Case {
-    const char* keys;
+    int port_byte;
     int digital_input;
+    int lamp;  // fill of the input lamp
   };
-  const std::vector<Case> cases = {{"INPUT OFF\n", 0}, {"INPUT ON\n", 4}};
+  const std::vector<Case> cases = {{251, 0, 0}, {0, 0, 0}, {4, 4, 6}, {255, 4, 6}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    Bench b(c.keys, Program({"入力 ON  飛べ   2"}));
+    SCOPED_TRACE(c.port_byte);
+    Bench b(Script({{2, "LEFT"}, {2.5, "ESC"}}), Program({"入力 ON  飛べ   1"}));
+    b.m->Core().bus.devices[0x42].in = [&c] { return static_cast<std::uint8_t>(c.port_byte); };
+    b.Watch();
     b.Run();
     EXPECT_EQ(b.t.DigitalInput, c.digital_input);
+    ASSERT_EQ(b.seen.size(), 1u);
+    EXPECT_EQ(b.seen[0].Pixel(598, 192), c.lamp);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/testing/golden.h"
 #include "trainer/run/run_test_fixture.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST(RunScreen, PanelWithOutputsAndBothInputs) {
 }
 
 TEST(RunScreen, MeterAtFullScaleReachesTheTop) {
-  Bench b(Script({{0, "NOAD"}, {3, "LEFT"}}), Program({"入力2.5V以上飛べ   1"}));
+  Bench b(Script({{0, "NOAD"}, {3, "LEFT"}, {3.5, "ESC"}}), Program({"入力2.5V以上飛べ   1"}));
   const run_test::Seen& s = LookDuringWait(b);
   EXPECT_EQ(s.Pixel(590, 38), 4);
   EXPECT_EQ(s.Pixel(590, 39), 4);
@@ -108,6 +109,25 @@ TEST(RunScreen, InputWireFlashesYellowDuringAnInputStep) {
   for (const run_test::Seen& s : b.seen) flashed += s.Pixel(520, 192) == 6;
   EXPECT_GT(flashed, 0);
   EXPECT_LT(flashed, static_cast<int>(b.seen.size()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunScreen, MatchesTheGolden) {
+  // Outputs 1 and 6 on, input ON, 2.51 V, waiting in step 5.
+  Bench b(Script({{0, "INPUT ON"}, {0, "AD 128"}, {3.5, "LEFT"}}),
+          Program({"出力  1　ON", "出力  6　ON", "入力 ON  飛べ   4", "入力2.5V以上飛べ   5", "時間   5秒", "飛べ   1"}));
+  b.t.ProgramName = run_test::S("ﾗﾝﾌﾟ");
+  std::string result = "no look was taken";
+  b.m->SetTrap(platform::trap::kLeft, [&b, &result] {
+    result = platform::testing::MatchGolden(*b.m, platform::testing::GoldenDir("trainer/run/golden"), "run_screen");
+    throw platform::Restart{};  // enough seen
+  });
+  b.m->ArmTrap(platform::trap::kLeft, true);
+  EXPECT_THROW(b.Run(), platform::Restart);
+  EXPECT_EQ(result, "");
 }
 
 }  // namespace

@@ -71,8 +71,8 @@ TEST(Timers, EscIsSeenOnceASecondOfATimeStep) {
   ASSERT_EQ(tones.size(), 1u);
   EXPECT_EQ(tones[0].args.at(0), "500");
   // The run started its wait about 1.6 s in; ESC waits for the next poll.
-  EXPECT_GT(tones[0].time - b.start, 3.0);
-  EXPECT_LT(tones[0].time - b.start, 3.0 + 57 * kRetrace + 0.1);
+  EXPECT_GT(tones[0].time, 3.0);
+  EXPECT_LT(tones[0].time, 3.0 + 57 * kRetrace + 0.1);
 }
 
 TEST(Timers, CounterShowsItsPassesInGreen) {
