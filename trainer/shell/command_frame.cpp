@@ -12,6 +12,11 @@ void RunFunction(Trainer& t, platform::Machine& m, int n) {
   if (n < 1 || n > kFunctionCount) return;
   const FunctionKey& key = FunctionKeyOf(n);
   if (t.FunctionDisabled[static_cast<std::size_t>(n)] == 1 || key.command == nullptr) return;
+  if (key.own_frame) {
+    key.command(t, m);
+    t.LabelRowPage = -1;
+    return;
+  }
   t.CommandStartTime = m.TimeOfDay();
   // The command sets LastCommand itself, as its first act.
   KeyTrapsOff(m, platform::trap::kF1, platform::trap::kF1 + 9);

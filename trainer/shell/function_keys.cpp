@@ -17,7 +17,7 @@ const std::array<FunctionKey, kFunctionCount + 1>& Table() {
       {sjis::Sjis(u8"飛べ"), JumpStepCommand, 6},
       {sjis::Sjis(u8"入力"), InputStepCommand, 8},
       {sjis::Sjis(u8"消去"), EraseCommand, 11},
-      {sjis::Sjis(u8"実行"), RunProgram, 13},
+      {sjis::Sjis(u8"実行"), RunProgram, 13, true},
       {sjis::Sjis(u8"修正"), ModifyCommand, 15},
       {sjis::Sjis(u8"呼出"), LoadCommand, 17},
       {sjis::Sjis(u8"保存"), SaveCommand, 19},

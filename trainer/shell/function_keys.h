@@ -13,6 +13,9 @@ struct FunctionKey {
   std::string label;        // FunctionLabel, four columns, Shift-JIS
   CommandFunction command;  // nullptr: the key does nothing (functions 12..15)
   int unit;                 // the label cell's unit on row 25
+  // The run keeps a frame of its own: it takes its start time, marks its
+  // cell and ends with the listing (and so the log record) itself.
+  bool own_frame = false;
 };
 
 inline constexpr int kFunctionCount = 20;

@@ -174,3 +174,20 @@ TEST(MainScreenTest, MatchesTheGolden) {
 }
 
 }  // namespace
+
+// Every command leaves exactly one record in the log, the run too (it draws
+// its own closing listing).
+TEST(MainScreenTest, EachCommandWritesOneLogRecord) {
+  Trainer t = DefaultTrainer();
+  t.Steps = StepTexts{};
+  t.Steps[1] = shell_test::S(u8"出力  1　ON");
+  t.LogSwitch = "LOG=ON";
+  t.LogFileName = "TEST1225.LOG";
+  auto m = RunMainScreen(t, "WAIT 0.5\nF7\nWAIT 5\nF6\nWAIT 0.5\nESC\nWAIT 0.5");
+  std::ifstream in(std::filesystem::path(m->Core().settings.cwd) / "TEST1225.LOG", std::ios::binary);
+  std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int records = 0;
+  for (std::size_t at = log.find('<'); at != std::string::npos; at = log.find('<', at + 1)) ++records;
+  EXPECT_EQ(records, 3) << log;  // the restart's listing, the run, the erase question
+  EXPECT_NE(log.find(shell_test::S(u8" ＠実行 ")), std::string::npos) << log;
+}
