@@ -8,6 +8,7 @@
 #include "app/kit_programs.h"
 #include "common/sjis.h"
 #include "platform/backends/headless_backend.h"
+#include "platform/backends/terminal_backend.h"
 #include "platform/machine_core.h"
 #include "platform/program_host.h"
 #ifdef RIKORO_HAVE_WINDOW
@@ -57,8 +58,7 @@ int main(int argc, char** argv) {
     if (video == "headless") {
       backend = HeadlessFromEnv();
     } else if (video == "terminal") {
-      std::cerr << "rikoro: RIKORO_VIDEO=terminal is not built yet\n";
-      return 1;
+      backend = platform::MakeTerminalBackend();
     } else if (!video.empty() && video != "window") {
       std::cerr << "rikoro: RIKORO_VIDEO must be window, headless or terminal, not \"" << video << "\"\n";
       return 1;

@@ -31,6 +31,10 @@ struct HostEvent {
   std::string text;
   bool on = false;
   int value = 0;
+  // kShift from a terminal, which cannot report SHIFT itself: the change
+  // waits until the key before it has been consumed (its trap served, or
+  // its bytes read or flushed), so SHIFT stays down while a Shift+key runs.
+  bool after_key = false;
 };
 
 // The interface board beside the screen.
@@ -47,6 +51,11 @@ class Backend {
   // Real clock (window, terminal) or virtual clock (headless).
   virtual bool RealTime() const = 0;
   virtual void Present(const Frame& frame, const BoardState& board) = 0;
+  // A backend that draws the planes itself (the terminal) wants them instead
+  // of the composed frame; the machine then calls PresentPlanes.
+  virtual bool WantsPlanes() const { return false; }
+  virtual void PresentPlanes(const TextPlane& /*text*/, const GraphicsPlane& /*graphics*/,
+                             const BoardState& /*board*/) {}
   // Events that are due at `now` (seconds on the machine's clock).
   virtual std::vector<HostEvent> PollEvents(double now) = 0;
   // Headless: when the next scripted event falls due; real-time: nothing.

@@ -1,5 +1,7 @@
 #include "platform/keyboard.h"
 
+#include <algorithm>
+
 namespace platform {
 
 int TrapOfKey(HostKey k) {
@@ -43,6 +45,18 @@ bool Trapped(const Keyboard& kb, int number) {
   if (number < 1 || number > trap::kLast) return false;
   const TrapSlot& t = kb.traps[static_cast<std::size_t>(number)];
   return t.armed && t.handler;
+}
+
+bool KeyConsumed(const Keyboard& kb, const Keyboard::KeyMark& mark) {
+  if (mark.trap == 0) return mark.keys_ahead == 0;
+  const auto& q = kb.pending_traps;
+  return std::find(q.begin(), q.end(), mark.trap) == q.end() && !kb.traps[static_cast<std::size_t>(mark.trap)].running;
+}
+
+void KeysTaken(Keyboard& kb, std::size_t count) {
+  auto take = [count](Keyboard::KeyMark& m) { m.keys_ahead -= std::min(m.keys_ahead, count); };
+  if (kb.last_key.trap == 0) take(kb.last_key);
+  if (kb.shift_after_key && kb.shift_after_key->key.trap == 0) take(kb.shift_after_key->key);
 }
 
 }  // namespace platform

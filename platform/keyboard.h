@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/backend.h"
@@ -28,6 +29,19 @@ struct Keyboard {
   // the SHIFT state (or a short while has passed).
   bool shift_unseen = false;
   std::int64_t shift_hold_until_ns = 0;
+  // Where the last key went: its trap (0 when it went into the buffer) and
+  // how many buffered keys must be taken before it is gone, itself included.
+  struct KeyMark {
+    int trap = 0;
+    std::size_t keys_ahead = 0;
+  };
+  KeyMark last_key;
+  // A SHIFT change marked `after_key`, waiting for that key to be consumed.
+  struct ShiftAfterKey {
+    KeyMark key;
+    bool on = false;
+  };
+  std::optional<ShiftAfterKey> shift_after_key;
 };
 
 // The trap a host key fires (0 for none) and the bytes it gives when no
@@ -37,5 +51,10 @@ std::string KeyBytes(HostKey k);
 // Into the buffer; a full buffer drops the key as the BIOS did.
 void PushKey(Keyboard& kb, std::string bytes);
 bool Trapped(const Keyboard& kb, int number);  // armed with a handler
+// The key is consumed: its trap has been served (or dropped), or its bytes
+// have left the buffer.
+bool KeyConsumed(const Keyboard& kb, const Keyboard::KeyMark& mark);
+// One buffered key was taken (count 1) or all were flushed.
+void KeysTaken(Keyboard& kb, std::size_t count);
 
 }  // namespace platform

@@ -22,16 +22,26 @@ void Advance(MachineCore& c, std::int64_t ns) {
 namespace {
 
 void HandleKey(MachineCore& c, const HostEvent& ev) {
-  if (ev.key == HostKey::kText) {
-    for (char b : ev.text) PushKey(c.keys, std::string(1, b));
+  if (const int n = TrapOfKey(ev.key); n != 0 && Trapped(c.keys, n)) {
+    c.keys.pending_traps.push_back(n);
+    c.keys.last_key = {n, 0};
     return;
   }
-  const int n = TrapOfKey(ev.key);
-  if (n != 0 && Trapped(c.keys, n)) {
-    c.keys.pending_traps.push_back(n);
+  const std::size_t before = c.keys.buffer.size();
+  if (ev.key == HostKey::kText) {
+    for (char b : ev.text) PushKey(c.keys, std::string(1, b));
   } else {
     PushKey(c.keys, KeyBytes(ev.key));
   }
+  // A key that a full buffer dropped is consumed already.
+  c.keys.last_key = {0, c.keys.buffer.size() > before ? c.keys.buffer.size() : 0};
+}
+
+void SetShift(MachineCore& c, bool on) {
+  if (on == c.keys.shift) return;
+  c.keys.shift = on;
+  c.keys.shift_unseen = true;
+  c.keys.shift_hold_until_ns = NowNs(c.clock) + kShiftHoldNs;
 }
 
 void HandleEvent(MachineCore& c, const HostEvent& ev) {
@@ -40,11 +50,12 @@ void HandleEvent(MachineCore& c, const HostEvent& ev) {
       HandleKey(c, ev);
       break;
     case HostEvent::Kind::kShift:
-      if (ev.on != c.keys.shift) {
-        c.keys.shift = ev.on;
-        c.keys.shift_unseen = true;
-        c.keys.shift_hold_until_ns = NowNs(c.clock) + kShiftHoldNs;
+      if (ev.after_key && !KeyConsumed(c.keys, c.keys.last_key)) {
+        c.keys.shift_after_key = Keyboard::ShiftAfterKey{c.keys.last_key, ev.on};
+        break;
       }
+      c.keys.shift_after_key.reset();  // a later change of SHIFT stands
+      SetShift(c, ev.on);
       break;
     case HostEvent::Kind::kClose: {
       // Closing the window is STOP; while the quit question is open (STOP
@@ -86,6 +97,10 @@ bool HoldingKeys(const MachineCore& c) {
 }  // namespace
 
 void TakeEvents(MachineCore& c) {
+  if (const auto& waiting = c.keys.shift_after_key; waiting && KeyConsumed(c.keys, waiting->key)) {
+    SetShift(c, waiting->on);
+    c.keys.shift_after_key.reset();
+  }
   for (HostEvent& ev : c.backend->PollEvents(NowSeconds(c.clock))) c.events.push_back(std::move(ev));
   while (!c.events.empty()) {
     if (c.events.front().kind == HostEvent::Kind::kKey && HoldingKeys(c)) break;
@@ -118,9 +133,13 @@ void PresentIfDue(MachineCore& c) {
   if (!c.clock.real || !c.dirty) return;  // the headless machine has no screen to feed
   const std::int64_t now = NowNs(c.clock);
   if (now < c.next_frame_ns) return;
-  Frame frame;
-  ComposeFrame(c.text, c.graphics, frame);
-  c.backend->Present(frame, c.board);
+  if (c.backend->WantsPlanes()) {
+    c.backend->PresentPlanes(c.text, c.graphics, c.board);
+  } else {
+    Frame frame;
+    ComposeFrame(c.text, c.graphics, frame);
+    c.backend->Present(frame, c.board);
+  }
   c.dirty = false;
   c.next_frame_ns = now + kFrameNs;
 }

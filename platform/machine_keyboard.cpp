@@ -14,6 +14,7 @@ std::string TakeKey(MachineCore& c) {
   if (c.keys.buffer.empty()) return {};
   std::string k = std::move(c.keys.buffer.front());
   c.keys.buffer.pop_front();
+  KeysTaken(c.keys, 1);
   return k;
 }
 
@@ -64,6 +65,7 @@ void Machine::WaitSeconds(double seconds) {
 
 void Machine::FlushKeys() {
   Boundary(*core_);
+  KeysTaken(core_->keys, core_->keys.buffer.size());
   core_->keys.buffer.clear();
 }
 

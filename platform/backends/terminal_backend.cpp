@@ -1,0 +1,151 @@
+#include "platform/backends/terminal_backend.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "platform/backends/terminal_keys.h"
+#include "platform/backends/terminal_screen.h"
+#include "platform/backends/terminal_tty.h"
+
+namespace platform {
+namespace {
+
+using terminal::KeyDecoder;
+using terminal::RawTerminal;
+using terminal::TermGrid;
+using terminal::TermScreen;
+
+constexpr char kClear[] = "\x1b[0m\x1b[2J";
+
+class TerminalBackend final : public Backend {
+ public:
+  TerminalBackend() {
+    const char* term = std::getenv("TERM");
+    keys_.linux_console = term != nullptr && std::string(term) == "linux";
+    Fit();
+    WaitUntilLargeEnough();
+  }
+
+  bool RealTime() const override { return true; }
+  void Present(const Frame&, const BoardState&) override {}  // the planes come instead
+  bool WantsPlanes() const override { return true; }
+
+  void PresentPlanes(const TextPlane& text, const GraphicsPlane& graphics, const BoardState&) override {
+    terminal::BuildGrid(text, graphics, wanted_);
+    have_wanted_ = true;
+    if (!too_small_) Send(terminal::DrawChanges(screen_, wanted_));
+  }
+
+  std::vector<HostEvent> PollEvents(double) override {
+    Read(0);
+    Take(terminal::ExpireKeys(keys_, Now()));
+    std::vector<HostEvent> out;
+    out.swap(pending_);
+    return out;
+  }
+
+  void WaitForEvent(double max_seconds) override {
+    if (!pending_.empty()) return;
+    double wait = std::max(0.0, max_seconds);
+    if (const auto deadline = terminal::KeyDeadline(keys_)) wait = std::min(wait, std::max(0.0, *deadline - Now()));
+    Read(wait);
+    Take(terminal::ExpireKeys(keys_, Now()));
+  }
+
+  void Tone(double, double) override {}
+  void Bell() override { Send("\a"); }
+
+ private:
+  double Now() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+
+  void Take(std::vector<HostEvent> events) {
+    for (HostEvent& e : events) pending_.push_back(std::move(e));
+  }
+
+  void Send(std::string_view bytes) {
+    if (!bytes.empty() && !gone_) gone_ = !tty_.Write(bytes);
+  }
+
+  // Waits up to `seconds` for keys or a change of size and takes them in.
+  void Read(double seconds) {
+    if (hung_up_) {  // the terminal has gone: like closing the window, twice ends the kit
+      HostEvent e;
+      e.kind = HostEvent::Kind::kClose;
+      pending_.push_back(std::move(e));
+      return;
+    }
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {tty_.ResizeFd(), POLLIN, 0}};
+    const int ms = static_cast<int>(std::min(std::ceil(seconds * 1000), 3'600'000.0));
+    const int ready = ::poll(fds, 2, ms);
+    if (tty_.Resized()) Fit();
+    if (ready <= 0) return;
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      char buf[1024];
+      const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+      if (n > 0) {
+        Take(terminal::DecodeKeys(keys_, std::string_view(buf, static_cast<std::size_t>(n)), Now()));
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        hung_up_ = true;
+      }
+    }
+  }
+
+  // Places the 80 x 25 screen in the middle of the terminal and draws it
+  // whole, or says that the terminal is too small.
+  void Fit() {
+    int cols = 0, rows = 0;
+    tty_.Size(cols, rows);
+    if (cols == 0 || rows == 0) cols = kTextCols, rows = kTextRows;  // it does not say: trust it
+    too_small_ = cols < kTextCols || rows < kTextRows;
+    screen_ = TermScreen{};
+    Send(kClear);
+    if (too_small_) {
+      const std::string size = std::to_string(cols) + " x " + std::to_string(rows);
+      Send("\x1b[1;1H\x1b[0;37;40m端末が小さすぎます。80 桁 x 25 行以上に広げてください（いまは " + size + "）。");
+      Send("\x1b[2;1HThe terminal is too small: make it at least 80 x 25 (it is " + size + ").");
+      if (!have_wanted_) Send("\x1b[3;1HCtrl+C: やめる / quit");
+      return;
+    }
+    screen_.origin_row = (rows - kTextRows) / 2 + 1;
+    screen_.origin_col = (cols - kTextCols) / 2 + 1;
+    if (have_wanted_) Send(terminal::DrawChanges(screen_, wanted_));
+  }
+
+  // Before the first program starts: nothing could be seen yet.
+  void WaitUntilLargeEnough() {
+    while (too_small_) {
+      Read(3600);
+      for (const HostEvent& e : pending_)
+        if (e.kind == HostEvent::Kind::kClose || (e.kind == HostEvent::Kind::kKey && e.key == HostKey::kStop))
+          throw std::runtime_error("stopped: the terminal is smaller than 80 x 25");
+      pending_.clear();
+    }
+  }
+
+  RawTerminal tty_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  KeyDecoder keys_;
+  TermScreen screen_;
+  TermGrid wanted_{};
+  std::vector<HostEvent> pending_;
+  bool have_wanted_ = false;
+  bool too_small_ = false;
+  bool hung_up_ = false;
+  bool gone_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeTerminalBackend() { return std::make_unique<TerminalBackend>(); }
+
+}  // namespace platform
