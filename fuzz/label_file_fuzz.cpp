@@ -1,0 +1,61 @@
+// The label file RIKORO.LBL: any bytes give either logging under a label
+// that is a plain file name of the data directory, logging off, or the
+// file's end (62) that ends the trainer with its message. A record then
+// goes to that file and nowhere else.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "common/sjis.h"
+#include "fuzz/fuzz_desk.h"
+#include "platform/control.h"
+#include "trainer/run/execution_log.h"
+#include "trainer/shell/commands.h"
+#include "trainer/shell/trainer.h"
+
+namespace {
+
+bool IsPlainLabel(std::string_view label) {
+  if (label.size() != 4 || label.front() == '.') return false;
+  for (std::size_t i = 0; i < label.size(); i += static_cast<std::size_t>(sjis::CharLength(label, i))) {
+    if (sjis::CharLength(label, i) == 2) continue;
+    const auto b = static_cast<std::uint8_t>(label[i]);
+    if (b < 0x20 || b == 0x7F) return false;
+    if (std::string_view("\\/:*?\"<>|").find(label[i]) != std::string_view::npos) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::PutFile("RIKORO.LBL", fuzz::Bytes(data, size));
+  try {
+    platform::Machine& m = fuzz::Desk();
+    Trainer t;
+    t.LogSequence = 1;  // back from a simulator: no header record, no pause
+    try {
+      StartLog(t, m);
+    } catch (const platform::DosError& e) {
+      if (e.code != platform::dos_error::kInputPastEnd) fuzz::Fail("the label file failed otherwise than by its end");
+      return 0;
+    }
+    if (t.LogSwitch != kLogOn) return 0;
+    if (!IsPlainLabel(t.LogLabel)) fuzz::Fail("a label that is no plain file name");
+    if (t.LogFileName != t.LogLabel + "0315.LOG") fuzz::Fail("a log file name of another form");
+
+    t.LastCommand = "TEST";
+    WriteLogRecord(t, m);
+    if (!t.LogBroken) {
+      const std::filesystem::path log = std::filesystem::path(fuzz::DeskDir()) / sjis::Utf8(t.LogFileName);
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(log, ec) || log.parent_path() != fuzz::DeskDir()) {
+        fuzz::Fail("the record went elsewhere than the label's log file");
+      }
+      std::filesystem::remove(log, ec);
+    }
+  } catch (const platform::EndProgramRequest&) {
+    fuzz::DropDesk();
+  }
+  return 0;
+}
