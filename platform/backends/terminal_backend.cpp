@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +25,11 @@ using terminal::TermGrid;
 using terminal::TermScreen;
 
 constexpr char kClear[] = "\x1b[0m\x1b[2J";
+// A Shift+key comes in one piece from a terminal. What follows SHIFT down
+// waits this long, so that the program sees SHIFT first and shows it (the
+// key row's second page) before the key's command starts.
+constexpr double kShiftLead = 0.05;
+constexpr double kLookInterval = 0.001;
 
 class TerminalBackend final : public Backend {
  public:
@@ -45,8 +51,14 @@ class TerminalBackend final : public Backend {
   }
 
   std::vector<HostEvent> PollEvents(double) override {
-    Read(0);
+    // A busy program calls here thousands of times a second: look at the
+    // terminal at most once a millisecond.
+    if (const double now = Now(); now - last_look_ >= kLookInterval) {
+      last_look_ = now;
+      Read(0);
+    }
     Take(terminal::ExpireKeys(keys_, Now()));
+    Release();
     std::vector<HostEvent> out;
     out.swap(pending_);
     return out;
@@ -56,8 +68,10 @@ class TerminalBackend final : public Backend {
     if (!pending_.empty()) return;
     double wait = std::max(0.0, max_seconds);
     if (const auto deadline = terminal::KeyDeadline(keys_)) wait = std::min(wait, std::max(0.0, *deadline - Now()));
+    if (!later_.empty()) wait = std::min(wait, std::max(0.0, later_.front().due - Now()));
     Read(wait);
     Take(terminal::ExpireKeys(keys_, Now()));
+    Release();
   }
 
   void Tone(double, double) override {}
@@ -69,7 +83,24 @@ class TerminalBackend final : public Backend {
   }
 
   void Take(std::vector<HostEvent> events) {
-    for (HostEvent& e : events) pending_.push_back(std::move(e));
+    const double now = Now();
+    for (HostEvent& e : events) {
+      const bool shift_down = e.kind == HostEvent::Kind::kShift && e.on;
+      if (!later_.empty() || now < keys_after_) {
+        later_.push_back({std::max(keys_after_, later_.empty() ? 0.0 : later_.back().due), std::move(e)});
+      } else {
+        pending_.push_back(std::move(e));
+      }
+      if (shift_down) keys_after_ = now + kShiftLead;
+    }
+  }
+
+  void Release() {
+    const double now = Now();
+    while (!later_.empty() && later_.front().due <= now) {
+      pending_.push_back(std::move(later_.front().event));
+      later_.pop_front();
+    }
   }
 
   void Send(std::string_view bytes) {
@@ -111,9 +142,10 @@ class TerminalBackend final : public Backend {
     Send(kClear);
     if (too_small_) {
       const std::string size = std::to_string(cols) + " x " + std::to_string(rows);
-      Send("\x1b[1;1H\x1b[0;37;40m端末が小さすぎます。80 桁 x 25 行以上に広げてください（いまは " + size + "）。");
-      Send("\x1b[2;1HThe terminal is too small: make it at least 80 x 25 (it is " + size + ").");
-      if (!have_wanted_) Send("\x1b[3;1HCtrl+C: やめる / quit");
+      Send("\x1b[1;1H\x1b[0;37;40m端末が小さすぎます。80 x 25 以上に広げてください。");
+      Send("\x1b[2;1HThe terminal is too small: make it 80 x 25 or larger.");
+      Send("\x1b[3;1Hいま / now: " + size);
+      if (!have_wanted_) Send("\x1b[4;1HCtrl+C: やめる / quit");
       return;
     }
     screen_.origin_row = (rows - kTextRows) / 2 + 1;
@@ -138,6 +170,13 @@ class TerminalBackend final : public Backend {
   TermScreen screen_;
   TermGrid wanted_{};
   std::vector<HostEvent> pending_;
+  struct Later {
+    double due;
+    HostEvent event;
+  };
+  std::deque<Later> later_;  // events held back behind SHIFT down
+  double keys_after_ = 0;
+  double last_look_ = -1;
   bool have_wanted_ = false;
   bool too_small_ = false;
   bool hung_up_ = false;

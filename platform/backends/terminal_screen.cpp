@@ -1,6 +1,8 @@
 #include "platform/backends/terminal_screen.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "common/sjis.h"
 
@@ -63,23 +65,89 @@ std::string SecondColumn(char32_t cp) {
   return " ";
 }
 
-// The colour most pixels of the block have; the lower number on a tie.
-int MainColour(const GraphicsPlane& g, int x0, int y0, int w, int h) {
-  std::array<int, 8> count{};
-  for (int y = y0; y < y0 + h; ++y)
-    for (int x = x0; x < x0 + w; ++x) ++count[g.pixels[static_cast<std::size_t>(y * kScreenW + x)] & 7];
+// Colour counts of each 8 x 8 half of a cell, rows of halves from the top.
+using Counts = std::array<int, 8>;
+constexpr int kHalfRows = 2 * kTextRows;
+
+// The colour most pixels have; the lower number on a tie.
+int Most(const Counts& c) {
   int best = 0;
-  for (int c = 1; c < 8; ++c)
-    if (count[static_cast<std::size_t>(c)] > count[static_cast<std::size_t>(best)]) best = c;
+  for (int k = 1; k < 8; ++k)
+    if (c[static_cast<std::size_t>(k)] > c[static_cast<std::size_t>(best)]) best = k;
   return best;
 }
 
-// The graphics under a blank cell.
-TermCell GraphicsCell(const GraphicsPlane& g, int x0, int y0) {
-  const int upper = AnsiColour(MainColour(g, x0, y0, kCellW, kCellH / 2));
-  const int lower = AnsiColour(MainColour(g, x0, y0 + kCellH / 2, kCellW, kCellH / 2));
+struct Halves {
+  std::array<Counts, kHalfRows * kTextCols> n{};
+  std::array<int, kHalfRows * kTextCols> most{};
+  static std::size_t Index(int hr, int hc) { return static_cast<std::size_t>(hr * kTextCols + hc); }
+  const Counts& At(int hr, int hc) const { return n[Index(hr, hc)]; }
+  int MostAt(int hr, int hc) const { return most[Index(hr, hc)]; }
+};
+
+void CountHalves(const GraphicsPlane& g, Halves& h) {
+  for (Counts& c : h.n) c.fill(0);
+  for (int y = 0; y < kScreenH; ++y) {
+    Counts* row = &h.n[Halves::Index(y / (kCellH / 2), 0)];
+    const std::uint8_t* p = &g.pixels[static_cast<std::size_t>(y * kScreenW)];
+    for (int x = 0; x < kScreenW; ++x) ++row[x / kCellW][p[x] & 7];
+  }
+  for (std::size_t i = 0; i < h.n.size(); ++i) h.most[i] = Most(h.n[i]);
+}
+
+Counts operator+(Counts a, const Counts& b) {
+  for (std::size_t k = 0; k < a.size(); ++k) a[k] += b[k];
+  return a;
+}
+
+// A detail this small or smaller does not show.
+constexpr int kDetailPixels = 4;
+
+// The colour a half shows: the one most of its pixels have. Where that is
+// only the background around it (the main colour of the halves about it),
+// a detail drawn on the background shows instead, so that thin lines and
+// small lamps do not vanish: the colour most concentrated in this half (its
+// count here, squared, over its count around). A colour that a neighbouring
+// half shows already is no detail but the edge of that area.
+int HalfColour(const Halves& h, int hr, int hc) {
+  const int most = h.MostAt(hr, hc);
+  Counts around{};
+  std::array<bool, 8> edge{};  // colours that neighbouring halves show
+  for (int r = std::max(0, hr - 1); r <= std::min(kHalfRows - 1, hr + 1); ++r)
+    for (int c = std::max(0, hc - 1); c <= std::min(kTextCols - 1, hc + 1); ++c) {
+      around = around + h.At(r, c);
+      if (r != hr || c != hc) edge[static_cast<std::size_t>(h.MostAt(r, c))] = true;
+    }
+  const int background = Most(around);
+  if (most != background) return most;
+  const Counts& here = h.At(hr, hc);
+  int best = background;
+  double best_score = 0;
+  for (int k = 0; k < 8; ++k) {
+    const auto n = here[static_cast<std::size_t>(k)];
+    if (k == background || n < kDetailPixels || edge[static_cast<std::size_t>(k)]) continue;
+    const double score = static_cast<double>(n) * n / around[static_cast<std::size_t>(k)];
+    if (score > best_score) {
+      best_score = score;
+      best = k;
+    }
+  }
+  return best;
+}
+
+// The graphics under a blank cell (row and column from 1).
+TermCell GraphicsCell(const Halves& h, int r, int c) {
+  const int upper = AnsiColour(HalfColour(h, 2 * (r - 1), c - 1));
+  const int lower = AnsiColour(HalfColour(h, 2 * (r - 1) + 1, c - 1));
   if (upper == lower) return TermCell{" ", -1, lower, false};  // looks the same, costs less
   return TermCell{Utf8(kUpperHalf), upper, lower, false};
+}
+
+// The main colour under a cell holding text, `cells` wide.
+int TextBackground(const Halves& h, int r, int c, int cells) {
+  Counts sum{};
+  for (int k = 0; k < cells; ++k) sum = sum + h.At(2 * (r - 1), c - 1 + k) + h.At(2 * (r - 1) + 1, c - 1 + k);
+  return Most(sum);
 }
 
 // The character of a cell; 0 when it shows nothing (a blank, a control
@@ -90,25 +158,23 @@ char32_t Shown(const TextCell& cell) {
   return cp == 0xFFFD ? 0 : cp;
 }
 
-void ShowText(const TextPlane& t, const GraphicsPlane& g, int r, int c, TermGrid& out) {
+void ShowText(const TextPlane& t, const Halves& h, int r, int c, TermGrid& out) {
   const TextCell& cell = t.At(r, c);
   const std::size_t i = static_cast<std::size_t>((r - 1) * kTextCols + (c - 1));
-  const int x0 = (c - 1) * kCellW;
-  const int y0 = (r - 1) * kCellH;
   const int colour = cell.colour & 15;
   const bool reverse = colour >= 8;
   const bool wide = cell.wide && c < kTextCols;  // the terminal cannot show half of one
   const char32_t cp = Shown(cell);
   if (cp == 0 && !reverse) {
-    out[i] = GraphicsCell(g, x0, y0);
-    if (wide) out[i + 1] = GraphicsCell(g, x0 + kCellW, y0);
+    out[i] = GraphicsCell(h, r, c);
+    if (wide) out[i + 1] = GraphicsCell(h, r, c + 1);
     return;
   }
   TermCell shown;
   shown.glyph = cp == 0 || (cell.wide && !wide) ? " " : Utf8(cp);
   shown.fg = AnsiColour(colour & 7);
   // Reverse video hides the graphics, as on the screen itself.
-  shown.bg = reverse ? 0 : AnsiColour(MainColour(g, x0, y0, (wide ? 2 : 1) * kCellW, kCellH));
+  shown.bg = reverse ? 0 : AnsiColour(TextBackground(h, r, c, wide ? 2 : 1));
   shown.reverse = reverse;
   out[i] = shown;
   if (!wide) return;
@@ -144,15 +210,17 @@ int AnsiColour(int colour) {
 }
 
 void BuildGrid(const TextPlane& text, const GraphicsPlane& graphics, TermGrid& out) {
+  static_assert(kScreenW == kTextCols * kCellW && kScreenH == kTextRows * kCellH);
+  auto halves = std::make_unique<Halves>();
+  CountHalves(graphics, *halves);
   for (int r = 1; r <= kTextRows; ++r) {
     for (int c = 1; c <= kTextCols; ++c) {
       const TextCell& cell = text.At(r, c);
       if (cell.trail) {  // a right half whose character has gone: a blank
-        out[static_cast<std::size_t>((r - 1) * kTextCols + (c - 1))] =
-            GraphicsCell(graphics, (c - 1) * kCellW, (r - 1) * kCellH);
+        out[static_cast<std::size_t>((r - 1) * kTextCols + (c - 1))] = GraphicsCell(*halves, r, c);
         continue;
       }
-      ShowText(text, graphics, r, c, out);
+      ShowText(text, *halves, r, c, out);
       if (cell.wide) ++c;
     }
   }

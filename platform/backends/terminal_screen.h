@@ -1,8 +1,10 @@
 #pragma once
 // The screen in a UTF-8 terminal: one terminal column per text cell. Blank
-// cells show the graphics as upper half blocks (foreground the upper 8 x 8
-// pixels, background the lower), a cell holding text gets the main colour
-// of its 8 x 16 block as background. Only cells that changed are sent.
+// cells show the graphics as upper half blocks, the foreground the colour of
+// the cell's upper 8 x 8 pixels and the background that of the lower ones
+// (the colour most of them have, or a small detail drawn over the background
+// around them); a cell holding text gets the main colour of its 8 x 16 block
+// as background. Only cells that changed are sent.
 #include <array>
 #include <string>
 

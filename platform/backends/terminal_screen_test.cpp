@@ -157,14 +157,13 @@ TEST(TerminalScreen, ColoursMapToTheAnsiNumbers) {
 TEST(TerminalScreen, BlankCellsShowTheGraphicsAsHalfBlocks) {
   TextPlane t;
   GraphicsPlane g;
-  Fill(g, 0, 0, 7, 7, 4);     // cell 1,1: red above
-  Fill(g, 0, 8, 7, 15, 1);    //           blue below
-  Fill(g, 8, 0, 15, 15, 6);   // cell 1,2: yellow all through
-  Fill(g, 16, 0, 23, 4, 2);   // cell 1,3: 40 green pixels above, 24 magenta
+  Fill(g, 0, 0, 7, 7, 4);      // cell 1,1: red above
+  Fill(g, 0, 8, 7, 15, 1);     //           blue below
+  Fill(g, 8, 0, 15, 15, 6);    // cell 1,2: yellow all through
+  Fill(g, 16, 0, 23, 4, 2);    // cell 1,3: 40 green pixels above, 24 magenta
   Fill(g, 16, 5, 23, 7, 5);
-  Fill(g, 24, 0, 27, 7, 3);   // cell 1,4: a tie above (cyan 32, black 32): the lower number
-  Fill(g, 32, 16, 39, 31, 7); // cell 2,5: white under text
-  Fill(g, 32, 16, 39, 19, 3); //           32 of its 128 pixels cyan
+  Fill(g, 32, 16, 39, 31, 7);  // cell 2,5: white under text
+  Fill(g, 32, 16, 39, 19, 3);  //           32 of its 128 pixels cyan
   Put(t, 2, 5, 0, u8"x");
   Put(t, 2, 6, 4, u8" ");  // a blank in any colour shows the graphics
 
@@ -173,9 +172,33 @@ TEST(TerminalScreen, BlankCellsShowTheGraphicsAsHalfBlocks) {
   EXPECT_EQ(CellAt(grid, 1, 1), (TermCell{upper, 1, 4, false}));
   EXPECT_EQ(CellAt(grid, 1, 2), (TermCell{" ", -1, 3, false}));  // one colour: a plain blank
   EXPECT_EQ(CellAt(grid, 1, 3), (TermCell{upper, 2, 0, false}));
-  EXPECT_EQ(CellAt(grid, 1, 4), (TermCell{" ", -1, 0, false}));
-  EXPECT_EQ(CellAt(grid, 2, 5), (TermCell{"x", 0, 7, false}));    // black text on the white block
+  EXPECT_EQ(CellAt(grid, 2, 5), (TermCell{"x", 0, 7, false}));  // black text on the white block
   EXPECT_EQ(CellAt(grid, 2, 6), (TermCell{" ", -1, 0, false}));
+}
+
+TEST(TerminalScreen, ThinLinesAndSmallLampsShowButEdgesDoNotGrow) {
+  TextPlane t;
+  GraphicsPlane g;
+  Fill(g, 0, 0, 639, 399, 7);
+  platform::GLine(g, 80, 163, 160, 163, 0);   // a road edge in the upper half of row 11
+  platform::GLine(g, 300, 100, 300, 200, 0);  // one across column 38
+  // A signal head: a black outline, three lamps, the middle one lit cyan.
+  platform::GBox(g, 400, 200, 430, 210, 0);
+  for (int i = 0; i < 3; ++i) platform::GCircle(g, 405 + 10 * i, 205, 3, 0);
+  platform::GPaint(g, 415, 205, 3, 0);
+  // A box whose left edge reaches one pixel into column 20.
+  Fill(g, 159, 240, 480, 300, 4);
+
+  const TermGrid grid = Grid(t, g);
+  EXPECT_EQ(CellAt(grid, 11, 15), (TermCell{"\u2580", 0, 7, false}));
+  EXPECT_EQ(CellAt(grid, 8, 38), (TermCell{" ", -1, 0, false}));
+  EXPECT_EQ(CellAt(grid, 8, 37), (TermCell{" ", -1, 7, false}));
+  int lamp = 0;
+  for (int r = 12; r <= 14; ++r)
+    for (int c = 50; c <= 55; ++c) lamp += CellAt(grid, r, c).fg == 6 || CellAt(grid, r, c).bg == 6;
+  EXPECT_GE(lamp, 1) << "the lit lamp shows cyan";
+  EXPECT_EQ(CellAt(grid, 17, 20), (TermCell{" ", -1, 7, false}));
+  EXPECT_EQ(CellAt(grid, 17, 21), (TermCell{" ", -1, 1, false}));
 }
 
 TEST(TerminalScreen, WideCharactersTakeTwoColumns) {

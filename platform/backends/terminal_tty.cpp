@@ -138,12 +138,12 @@ RawTerminal::~RawTerminal() {
 int RawTerminal::ResizeFd() const { return saved.resize_pipe[0]; }
 
 bool RawTerminal::Resized() {
+  if (!saved.resized) return false;
+  saved.resized = 0;
   char buf[64];
   while (::read(saved.resize_pipe[0], buf, sizeof buf) > 0) {
   }
-  const bool was = saved.resized != 0;
-  saved.resized = 0;
-  return was;
+  return true;
 }
 
 void RawTerminal::Size(int& cols, int& rows) const {
