@@ -1,0 +1,551 @@
+// Bad input from outside, end to end: a broken menu file, broken hand-over
+// files, garbage programs, names with paths, a missing, read-only or
+// vanishing data directory, odd label files, a read-only log and a disk that
+// fills. Every run must end on the trainer's main screen or the system's own
+// message, and every saved file must keep its bytes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/sjis.h"
+#include "plants/frame/plant_main.h"
+#include "platform/backend.h"
+#include "platform/machine_core.h"
+#include "platform/program_host.h"
+#include "platform/testing.h"
+#include "trainer/shell/trainer_main.h"
+#include "trainer/storage/name_keyboard.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Spill(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string S(const char8_t* utf8) { return sjis::Sjis(utf8); }
+
+std::string Lines(const std::vector<std::string>& lines, std::size_t count = std::string::npos) {
+  std::string out;
+  for (std::size_t i = 0; i < lines.size() && i < count; ++i) out += lines[i] + "\r\n";
+  return out;
+}
+
+// Bytes that are no text: every value but the line ends, DOS's end-of-file
+// mark 1Ah (which would cut the file short) and "?" (which on a command line
+// asks for the option help).
+std::string Garbage(std::size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::string out;
+  while (out.size() < n) {
+    const char c = static_cast<char>(gen() & 0xFF);
+    if (c != '\r' && c != '\n' && c != '\x1A' && c != '?') out += c;
+  }
+  return out;
+}
+
+// A saved program that turns output 8 on: if it ever runs, the trace shows it.
+std::string OutputEightProgram() {
+  std::vector<std::string> lines(20);
+  lines[0] = S(u8"出力  8　ON");
+  lines[1] = S(u8"時間　 1秒待つ");
+  return Lines(lines);
+}
+
+// The main screen: the program heading on row 1, the listing from row 3,
+// the function-key row of either page on row 25.
+bool IsMainScreen(const std::vector<std::string>& rows) {
+  if (rows.size() < 25) return false;
+  const bool keys = rows[24].rfind("出力    時間", 0) == 0 || rows[24].find("マイ") != std::string::npos;
+  return rows[0].find("ﾌﾟﾛｸﾞﾗﾑ") != std::string::npos && rows[2].find(" 1 :") != std::string::npos && keys;
+}
+
+const std::string kLabelMessage = " RIKORO.LBL のなかみがありません。半角４文字以内で指定してください。";
+const std::string kDiskBox = "フロッピーディスクが入っていません！";
+
+struct Options {
+  std::string args;
+  std::string env;            // more settings: "NAME=value ..."
+  bool unprivileged = false;  // as the user nobody, so that file modes hold
+};
+Options WithArgs(std::string args) {
+  Options o;
+  o.args = std::move(args);
+  return o;
+}
+Options WithEnv(std::string env, bool unprivileged = false) {
+  Options o;
+  o.env = std::move(env);
+  o.unprivileged = unprivileged;
+  return o;
+}
+
+// A pupil's desk: `work` is the trainer's current directory; the desk holds
+// nothing else, so that anything written outside `work` shows.
+struct Desk {
+  fs::path dir = platform::testing::MakeTempDir();
+  fs::path work = dir / "work";
+  int status = -1;
+
+  Desk() {
+    fs::create_directories(work);
+    fs::create_directories(dir / "kit");
+    fs::copy_file(RIKORO_DAT_BUILT, dir / "kit" / "RIKORO.DAT");
+  }
+
+  // Every file of the desk but the kit's menu file and the run's own (key
+  // script, output, snapshots, trace), by path, with its size and a hash of
+  // its bytes.
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+      const std::string rel = fs::relative(e.path(), dir).string();
+      if (!e.is_regular_file() || rel.rfind("work/snap/", 0) == 0 || rel.rfind("kit/", 0) == 0 ||
+          rel == "work/keys.txt" || rel == "work/trace.txt" || rel == "run.log" || rel == "rikoro") {
+        continue;
+      }
+      const std::string bytes = Slurp(e.path());
+      files[rel] = std::to_string(bytes.size()) + " bytes #" + std::to_string(std::hash<std::string>{}(bytes));
+    }
+    return files;
+  }
+
+  // Runs the kit with a key script of raw lines; snapshots go to work/snap.
+  void Run(const std::vector<std::string>& script, const Options& o = {}, const std::string& program = "rikoro") {
+    std::string text;
+    for (const auto& line : script) text += line + "\n";
+    Spill(work / "keys.txt", text);
+    std::string exe = RIKORO_EXE;
+    std::string prefix;
+    if (o.unprivileged) {
+      // The build tree may be out of the user's reach: a copy of the program on the desk.
+      fs::copy_file(exe, dir / "rikoro", fs::copy_options::overwrite_existing);
+      exe = (dir / "rikoro").string();
+      prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+      fs::permissions(dir, fs::perms::all);
+    }
+    if (program != "rikoro") {
+      fs::create_symlink(exe, dir / program);
+      exe = (dir / program).string();
+    }
+    const std::string command = "cd '" + work.string() + "' && env -u rkdata -u RKDATA RIKORO_DATA='" +
+                                (dir / "kit").string() + "' " + o.env +
+                                " RIKORO_VIDEO=headless RIKORO_KEYS=keys.txt RIKORO_SNAP=snap RIKORO_TRACE=trace.txt"
+                                " RIKORO_CLOCK='2026-03-15 10:00:00' " +
+                                prefix + "'" + exe + "' " + o.args + " >'" + (dir / "run.log").string() + "' 2>&1";
+    status = std::system(command.c_str());
+    if (program != "rikoro") fs::remove(dir / program);
+  }
+
+  // The usual pupil: start-up's title and pauses, then each key a second
+  // after the one before, then the snapshot "screen". With a data directory
+  // set, start-up first waits for a key.
+  void Pupil(const std::vector<std::string>& keys, const Options& o = {}, bool data_prompt = false) {
+    std::vector<std::string> script;
+    if (data_prompt) script = {"WAIT 1", "RET"};
+    script.push_back("WAIT 15");
+    for (const auto& k : keys) {
+      script.push_back(k);
+      script.push_back("WAIT 1");
+    }
+    script.push_back("SNAP screen");
+    Run(script, o);
+  }
+
+  std::vector<std::string> Screen(const std::string& snap = "screen") const {
+    std::ifstream in(work / "snap" / (snap + ".txt"));
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    return rows;
+  }
+  std::string Trace() const { return Slurp(work / "trace.txt"); }
+  std::string Log() const { return Slurp(dir / "run.log"); }
+};
+
+// What a run must show: it ended cleanly, on the main screen or with the
+// given message on row 1 of its last screen, and no saved file changed.
+void ExpectMainScreen(const Desk& d, const std::map<std::string, std::string>& before, const std::string& snap = "screen") {
+  EXPECT_EQ(d.status, 0) << d.Log();
+  EXPECT_TRUE(IsMainScreen(d.Screen(snap))) << (d.Screen(snap).empty() ? "no snapshot" : d.Screen(snap)[0]) << "\n" << d.Log();
+  EXPECT_EQ(d.Files(), before);
+}
+
+void ExpectLabelMessage(const Desk& d, const std::map<std::string, std::string>& before) {
+  const auto rows = d.Screen("last");
+  ASSERT_FALSE(rows.empty()) << d.Log();
+  EXPECT_EQ(rows[0].rfind(kLabelMessage, 0), 0u) << rows[0];
+  EXPECT_EQ(d.Files(), before);
+}
+
+// The kit's menu file without one section (its tag line up to its "/").
+std::string KitWithout(const std::string& tag) {
+  const std::string kit = Slurp(RIKORO_DAT_BUILT);
+  const std::size_t start = kit.find("\r\n" + tag + "\r\n");
+  if (start == std::string::npos) return kit;
+  const std::size_t end = kit.find("\r\n/\r\n", start + 2);
+  return kit.substr(0, start + 2) + kit.substr(end + 5);
+}
+
+// ---- the menu and help file -------------------------------------------
+
+TEST(BadInput, MissingMenuFileLeavesEveryMenuOnTheMainScreen) {
+  Desk d;
+  const std::string none = "RIKORO_DATA='" + (d.dir / "none").string() + "'";
+  Spill(d.work / "KEEP", OutputEightProgram());
+  const auto before = d.Files();
+  d.Pupil({"F1", "F2", "F3", "F4", "F5", "F8", "S-F6", "S-F7", "S-F9", "HELP", "HELP", "F1"}, WithEnv(none));
+  ExpectMainScreen(d, before);
+  EXPECT_NE(d.Screen()[2].find("1 :出力  1　ON"), std::string::npos);  // the default program, untouched
+}
+
+// A file without the section a screen needs ends the trainer with the
+// message of the file's end (error 62), as the system does.
+TEST(BadInput, MenuFileEmptyOrLackingEachSectionInTurn) {
+  struct Row {
+    std::string tag;
+    std::vector<std::string> keys;
+    std::string args;
+  };
+  const std::vector<Row> rows = {
+      {"", {"F1"}, ""},  // an empty file
+      {"", {"HELP"}, ""},
+      {"F01", {"F1"}, ""},
+      {"F02", {"F2"}, ""},
+      {"F03", {"F3"}, ""},
+      {"F04", {"F4"}, ""},
+      {"F05A", {"F5"}, "-A"},
+      {"F05B", {"F5"}, ""},
+      {"F08", {"F8"}, ""},
+      {"F16", {"S-F6"}, ""},
+      {"F17", {"S-F7"}, ""},
+      {"F19", {"S-F9"}, ""},
+      {"<f0>", {"HELP"}, ""},
+      {"<f1>", {"F1", "HELP"}, ""},
+      {"<f2>", {"F2", "HELP"}, ""},
+      {"<f3>", {"F3", "HELP"}, ""},
+      {"<f4>", {"F4", "HELP"}, ""},
+      {"<f5b>", {"F5", "HELP"}, ""},
+      {"<f5a>", {"F5", "HELP"}, "-A"},
+      {"<f11>", {"S-F1", "HELP"}, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.tag.empty() ? "empty file, " + row.keys[0] : row.tag);
+    Desk d;
+    Spill(d.work / "RIKORO.DAT", row.tag.empty() ? "" : KitWithout(row.tag));
+    if (!row.tag.empty()) {
+      ASSERT_NE(Slurp(d.work / "RIKORO.DAT"), Slurp(RIKORO_DAT_BUILT));
+    }
+    Spill(d.work / "KEEP", OutputEightProgram());
+    const auto before = d.Files();
+    d.Pupil(row.keys, WithArgs(row.args));
+    ExpectLabelMessage(d, before);
+  }
+}
+
+// ---- the hand-over file -------------------------------------------------
+
+std::vector<std::string> HandOverLines() {
+  std::vector<std::string> lines(20);
+  lines[0] = S(u8"出力  3　ON");
+  lines[1] = S(u8"時間　 2秒待つ");
+  lines.insert(lines.end(), {"HANDED", "LOG=OFF", S(u8"＠ｼﾐｭﾚ"), "10:00:00", " 3 ", " 650 ", ""});
+  return lines;
+}
+
+TEST(BadInput, HandOverTruncatedAtEveryLineCountStartsAfresh) {
+  const std::vector<std::string> lines = HandOverLines();
+  ASSERT_EQ(lines.size(), 27u);
+  for (std::size_t n = 0; n <= 27; ++n) {
+    SCOPED_TRACE("lines: " + std::to_string(n));
+    Desk d;
+    Spill(d.work / "KEEP", OutputEightProgram());
+    const auto before = d.Files();
+    Spill(d.work / "RIKORO$$", Lines(lines, n));
+    d.Run({"WAIT 15", "SNAP screen"});
+    auto after = before;
+    EXPECT_FALSE(fs::exists(d.work / "RIKORO$$"));  // taken, or deleted as broken
+    ExpectMainScreen(d, after);
+    EXPECT_NE(d.Screen()[2].find(n == 27 ? "1 :出力  3　ON" : "1 :出力  1　ON"), std::string::npos);
+  }
+}
+
+// A simulator given a short file says so, and a key takes the pupil back
+// to the trainer, which starts afresh.
+TEST(BadInput, SimulatorGivenAShortHandOverGoesBackToTheTrainer) {
+  const std::vector<std::string> lines = HandOverLines();
+  for (const std::size_t n : {0u, 13u, 26u}) {
+    SCOPED_TRACE("lines: " + std::to_string(n));
+    Desk d;
+    Spill(d.work / "KEEP", OutputEightProgram());
+    const auto before = d.Files();
+    Spill(d.work / "RIKORO$$", Lines(lines, n));
+    d.Run({"WAIT 3", "SNAP box", "RET", "WAIT 15", "SNAP screen"}, {}, "plant1");
+    const auto box = d.Screen("box");
+    ASSERT_GE(box.size(), 14u);
+    EXPECT_NE(box[13].find("RIKORO$$ からプログラムを読めません。"), std::string::npos) << box[13];
+    EXPECT_FALSE(fs::exists(d.work / "RIKORO$$"));
+    ExpectMainScreen(d, before);
+  }
+}
+
+// Invalid Shift-JIS in lines of 5 000 bytes: the trainer takes the file
+// (its long name and steps wrap over the screen), runs the program, hands it
+// to a simulator and back, and a loaded program gives the clean main screen.
+TEST(BadInput, HandOverOfInvalidShiftJisAndLongLines) {
+  Desk d;
+  Spill(d.work / "KEEP", OutputEightProgram());
+  const auto before = d.Files();
+  std::vector<std::string> lines;
+  for (unsigned i = 0; i < 27; ++i) lines.push_back(Garbage(5000, i + 1));
+  Spill(d.work / "RIKORO$$", Lines(lines));
+  // The second RET is for any message box of the simulator.
+  d.Run({"WAIT 5", "SNAP taken", "F7", "WAIT 5", "ESC", "WAIT 3", "S-F9", "WAIT 1", "RET", "WAIT 10", "RET", "WAIT 20",
+         "F9", "WAIT 1", "RET", "WAIT 2", "SNAP screen"});
+  const auto taken = d.Screen("taken");
+  ASSERT_EQ(taken.size(), 25u);
+  EXPECT_EQ(taken[24].rfind("出力    時間", 0), 0u) << taken[24];
+  EXPECT_NE(d.Trace().find("start PLANT1"), std::string::npos);
+  EXPECT_NE(d.Trace().find("start RIKORO", d.Trace().find("start PLANT1")), std::string::npos);
+  EXPECT_FALSE(fs::exists(d.work / "RIKORO$$"));
+  ExpectMainScreen(d, before);
+  EXPECT_NE(d.Screen()[2].find("1 :出力  8　ON"), std::string::npos);  // KEEP loaded
+}
+
+// ---- saved programs -------------------------------------------------------
+
+TEST(BadInput, SavedProgramOfBinaryGarbageLoadsRunsAndIsCalled) {
+  Desk d;
+  std::string junk = Garbage(4096, 7);
+  for (std::size_t i = 0; i < junk.size(); i += 97) junk[i] = i % 2 ? '\r' : '\n';  // lines, and CRs alone
+  junk[5] = '\0';
+  junk[3000] = '\x1A';  // the rest is past the file's end
+  Spill(d.work / "JUNK", junk);
+  Spill(d.work / "GOOD", OutputEightProgram());
+  const auto before = d.Files();
+  // Load JUNK (the second name), run it, then call it as a my command of step 1.
+  d.Pupil({"F9", "RIGHT", "RET", "F7", "ESC", "F6", "RET", "S-F1", "RIGHT", "RET", "F7", "ESC"});
+  ExpectMainScreen(d, before);
+}
+
+// A my-command step naming a path is refused: the file is not read, the
+// run ends with the reason.
+TEST(BadInput, MyCommandStepNamingAPathIsRefused) {
+  for (const std::string name : {"..\\X", "/etc/passwd", "A\\B"}) {
+    SCOPED_TRACE(name);
+    Desk d;
+    Spill(d.dir / "X", OutputEightProgram());
+    Spill(d.work / "A" / "B", OutputEightProgram());
+    Spill(d.work / "CALLER", Lines({S(u8"マイ命令  ") + name}));
+    const auto before = d.Files();
+    d.Pupil({"F9", "RET", "F7", "WAIT 5", "SNAP refused", "ESC"});
+    const auto refused = d.Screen("refused");
+    bool shown = false;
+    for (const auto& row : refused) shown = shown || row.find("マイ命令の名前が正しくありません！") != std::string::npos;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(d.Trace().find("out 40 80"), std::string::npos) << "the named file ran";
+    ExpectMainScreen(d, before);
+  }
+}
+
+// ---- the data directory ---------------------------------------------------
+
+TEST(BadInput, MissingDataDirectoryShowsTheDiskBox) {
+  Desk d;
+  Spill(d.work / "KEEP", OutputEightProgram());
+  const auto before = d.Files();
+  d.Pupil({"F9", "SNAP load", "RET", "F10", "SNAP save", "RET", "S-F10", "RET", "S-F1", "RET"}, WithEnv("rkdata='NOPE\\'"),
+          true);
+  for (const char* snap : {"load", "save"}) {
+    const auto rows = d.Screen(snap);
+    ASSERT_GE(rows.size(), 14u) << snap;
+    EXPECT_NE(rows[13].find(kDiskBox), std::string::npos) << snap << ": " << rows[13];
+  }
+  ExpectMainScreen(d, before);
+  EXPECT_FALSE(fs::exists(d.work / "NOPE"));
+}
+
+// The name keyboard's keys for one letter and "ＯＫ".
+std::vector<std::string> NameKeysForOneLetter() {
+  std::vector<std::string> keys = {"RET"};  // key 1
+  for (int j = 1; j != kOkKey;) {
+    const bool same_column = (j - 1) / 5 == (kOkKey - 1) / 5;
+    const int trap = !same_column ? platform::trap::kRight : platform::trap::kDown;
+    keys.push_back(trap == platform::trap::kRight ? "RIGHT" : "DOWN");
+    j = MoveNameKey(j, trap);
+  }
+  keys.push_back("RET");
+  return keys;
+}
+
+// Root ignores file modes, so these runs drop to the user nobody: the data
+// directory and its programs are then truly read-only. Listing the directory
+// first proves it writable, so save, delete, load and my command all go
+// back to the main screen at once (error 70, handled without a message).
+TEST(BadInput, ReadOnlyDataDirectoryKeepsEveryFile) {
+  Desk d;
+  Spill(d.work / "DATA" / "KEEP", OutputEightProgram());
+  fs::permissions(d.work, fs::perms::all);
+  fs::permissions(d.work / "DATA" / "KEEP", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(d.work / "DATA", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const auto before = d.Files();
+  std::vector<std::string> keys = {"F10"};
+  for (const auto& k : NameKeysForOneLetter()) keys.push_back(k);
+  for (const char* k : {"S-F10", "RET", "RET", "F9", "RET", "S-F1", "RET"}) keys.push_back(k);
+  d.Pupil(keys, WithEnv("rkdata='DATA\\'", true), true);
+  ExpectMainScreen(d, before);
+  EXPECT_NE(d.Screen()[2].find("1 :出力  1　ON"), std::string::npos);  // the program table as it was
+}
+
+// ---- the label file and the log --------------------------------------------
+
+TEST(BadInput, LabelFilesOfBlanksOneBytePathsLogInsideTheDataDirectory) {
+  struct Row {
+    std::string label;
+    std::string log;  // the log file written, "" when the trainer ends with the message
+  };
+  const std::vector<Row> rows = {
+      // Blank lines only: no label, the file's end. Shorter than 2 bytes: the label "_".
+      {"    \r\n  \r\n", ""}, {" ", "____0315.LOG"}, {"A", "____0315.LOG"}, {"\n", "____0315.LOG"},
+      {"..\\X\r\n", "_._X0315.LOG"}, {"/etc/passwd\r\n", "_etc0315.LOG"}, {"A\\B\r\n", "A_B_0315.LOG"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("label \"" + row.label + "\"");
+    Desk d;
+    Spill(d.work / "KEEP", OutputEightProgram());
+    Spill(d.work / "RIKORO.LBL", row.label);
+    auto before = d.Files();
+    d.Pupil({"F1", "RET"});
+    if (row.log.empty()) {
+      ExpectLabelMessage(d, before);
+      continue;
+    }
+    ASSERT_TRUE(fs::exists(d.work / row.log)) << d.Log();
+    before["work/" + row.log] = d.Files()["work/" + row.log];
+    ExpectMainScreen(d, before);  // and nothing written anywhere else
+  }
+}
+
+TEST(BadInput, ReadOnlyLogFileIsLeftAloneAndThePupilWorksOn) {
+  Desk d;
+  Spill(d.work / "RIKORO.LBL", "KUMI\r\n");
+  Spill(d.work / "KUMI0315.LOG", "<yesterday>\r\n");
+  fs::permissions(d.work, fs::perms::all);
+  fs::permissions(d.work / "KUMI0315.LOG", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const auto before = d.Files();
+  d.Pupil({"F6", "RET", "F1", "RET", "F7", "WAIT 3", "ESC"}, WithEnv("", true));
+  ExpectMainScreen(d, before);
+  EXPECT_NE(d.Screen()[2].find("1 :出力  1　ON"), std::string::npos);
+}
+
+// ---- in-process: what only the machine's seams can do ------------------------
+
+std::map<std::string, platform::ProgramEntry> Kit() {
+  std::map<std::string, platform::ProgramEntry> p;
+  p["RIKORO"] = [](platform::Machine& m) { TrainerMain(m); };
+  for (int n = 1; n <= 4; ++n) p["PLANT" + std::to_string(n)] = [n](platform::Machine& m) { PlantMain(m, n); };
+  return p;
+}
+
+// Passes everything to the headless backend; the snapshot item "vanish"
+// removes a directory at that moment of the script.
+class VanishingDirectory : public platform::Backend {
+ public:
+  VanishingDirectory(std::unique_ptr<platform::Backend> inner, fs::path dir) : inner_(std::move(inner)), dir_(std::move(dir)) {}
+  bool RealTime() const override { return inner_->RealTime(); }
+  void Present(const platform::Frame& f, const platform::BoardState& b) override { inner_->Present(f, b); }
+  std::vector<platform::HostEvent> PollEvents(double now) override {
+    std::vector<platform::HostEvent> events = inner_->PollEvents(now);
+    for (const auto& e : events) {
+      if (e.kind == platform::HostEvent::Kind::kSnapshot && e.text == "vanish") fs::remove_all(dir_);
+    }
+    return events;
+  }
+  std::optional<double> NextEventTime() const override { return inner_->NextEventTime(); }
+  void Tone(double hz, double seconds) override { inner_->Tone(hz, seconds); }
+  void Bell() override { inner_->Bell(); }
+
+ private:
+  std::unique_ptr<platform::Backend> inner_;
+  fs::path dir_;
+};
+
+struct InProcess {
+  Desk desk;
+  std::unique_ptr<platform::Machine> m;
+
+  void Start(const std::vector<std::string>& keys) {
+    std::string script = "WAIT 1\nRET\nWAIT 15\n";  // the data directory's prompt, the title
+    for (const auto& k : keys) script += k + "\nWAIT 1\n";
+    platform::testing::HeadlessOptions o;
+    o.keys = script;
+    o.cwd = desk.work.string();
+    o.env = {{"RIKORO_DATA", (desk.dir / "kit").string()}, {"RKDATA", "DATA\\"}};
+    m = platform::testing::MakeHeadlessMachine(o);
+  }
+  int Run() { return platform::RunHost(*m, "RIKORO", Kit()); }
+  std::vector<std::string> Screen() const {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= 25; ++r) rows.push_back(sjis::Utf8(m->TextAt(r, 1, 80)));
+    return rows;
+  }
+  std::string Trace() const {
+    std::string all;
+    for (const auto& line : m->Core().trace) all += line + "\n";
+    return all;
+  }
+};
+
+TEST(BadInput, DataDirectoryVanishingBetweenListingAndLoading) {
+  InProcess p;
+  Spill(p.desk.work / "DATA" / "GONE", OutputEightProgram());
+  std::vector<std::string> box;
+  p.Start({"F9", "SNAP vanish", "RET", "SNAP box", "RET", "F1", "RET"});
+  p.m->Core().backend = std::make_unique<VanishingDirectory>(std::move(p.m->Core().backend), p.desk.work / "DATA");
+  EXPECT_EQ(p.Run(), 0);
+  const auto rows = p.Screen();
+  EXPECT_TRUE(IsMainScreen(rows)) << rows[0];
+  EXPECT_NE(rows[2].find("1 :出力  1　ON"), std::string::npos);  // the program table as it was
+  EXPECT_EQ(p.Trace().find("out 40 80"), std::string::npos);
+}
+
+// The disk fills while a program or the hand-over file is written: no part
+// of either is left, and the saved programs keep their bytes.
+TEST(BadInput, DiskFillingDuringASaveLeavesThePreviousFiles) {
+  InProcess p;
+  Spill(p.desk.work / "DATA" / "KEEP", OutputEightProgram());
+  Spill(p.desk.work / "DATA" / "MORE", Lines({S(u8"出力  2　ON")}));
+  const auto before = p.desk.Files();
+  std::vector<std::string> keys = {"F10"};
+  for (const auto& k : NameKeysForOneLetter()) keys.push_back(k);
+  for (const char* k : {"S-F9", "RET"}) keys.push_back(k);  // the simulator: the hand-over file
+  p.Start(keys);
+  p.m->Core().disk->bytes_left = 30;  // less than a program of 20 lines
+  EXPECT_EQ(p.Run(), 0);
+  EXPECT_TRUE(IsMainScreen(p.Screen())) << p.Screen()[0];
+  EXPECT_EQ(p.desk.Files(), before);
+  EXPECT_EQ(p.Trace().find("start PLANT"), std::string::npos);
+  for (const auto& e : fs::recursive_directory_iterator(p.desk.dir)) {
+    EXPECT_EQ(e.path().filename().string().rfind(".rikoro-", 0), std::string::npos) << e.path();
+  }
+}
+
+}  // namespace
