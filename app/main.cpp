@@ -1,5 +1,7 @@
 // rikoro: the program host. The command name chooses the first program
 // (rikoro, plant1..plant4); RIKORO_VIDEO chooses the backend.
+#include <unistd.h>
+
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -49,6 +51,12 @@ std::string CommandTail(int argc, char** argv) {
   }
 }
 
+// Without a display the window would open nowhere: a terminal takes its
+// place, and without one the user is told what to do.
+bool HasDisplay() {
+  return !EnvOr("DISPLAY").empty() || !EnvOr("WAYLAND_DISPLAY").empty() || !EnvOr("SDL_VIDEODRIVER").empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +66,14 @@ int main(int argc, char** argv) {
     if (video == "headless") {
       backend = HeadlessFromEnv();
     } else if (video == "terminal") {
+      backend = platform::MakeTerminalBackend();
+    } else if (video.empty() && !HasDisplay()) {
+      if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::cerr << "rikoro: no display (DISPLAY is not set) and no terminal; start it from a desktop,\n"
+                     "  or set RIKORO_VIDEO=terminal in a terminal, or RIKORO_VIDEO=headless with a key script\n";
+        return 1;
+      }
+      std::cerr << "rikoro: no display; using this terminal (RIKORO_VIDEO=terminal)\n";
       backend = platform::MakeTerminalBackend();
     } else if (!video.empty() && video != "window") {
       std::cerr << "rikoro: RIKORO_VIDEO must be window, headless or terminal, not \"" << video << "\"\n";
