@@ -268,6 +268,8 @@ TEST(TerminalTmux, Plant3RunDrawsItsSignalHeadsInColour) {
   for (int row : {4, 5}) {
     t.Keys("Down");
     ASSERT_TRUE(t.WaitFor([row](const Shot& s) { return BarOn(s, row, 58); })) << t.Dump();
+    // The move's tone plays after the bar shows; the keys are back after it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   t.Keys("Enter");
   ASSERT_TRUE(t.WaitForText(1, "交差点信号機【初級】シミュレーション実行中")) << t.Dump();

@@ -119,8 +119,10 @@ void Choose(Trainer& t, platform::Machine& m, MenuState& s, const MenuList& left
             const MenuList& numbered) {
   s.bar = 2;
   s.done = false;
-  PaintBar24(m, s.unit, s.bar, kBarColour);
+  // The keys are live before the bar shows, so a key pressed as soon as
+  // the bar is seen moves it.
   CursorKeys cursor(m, s);
+  PaintBar24(m, s.unit, s.bar, kBarColour);
   while (!s.done) {
     const std::string key = m.InkeyIdle();
     if (key.empty()) continue;
