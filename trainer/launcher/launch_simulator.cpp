@@ -6,21 +6,9 @@
 #include "common/program_files.h"
 #include "common/sjis.h"
 #include "trainer/launcher/launcher.h"
+#include "trainer/shell/hand_over_fields.h"
 
 namespace {
-
-HandOver HandOverOf(const Trainer& t) {
-  HandOver h;
-  h.Steps = t.Steps;
-  h.ProgramName = t.ProgramName;
-  h.LogSwitch = t.LogSwitch;
-  h.LastCommand = t.LastCommand;
-  h.CommandStartTime = t.CommandStartTime;
-  h.LogSequence = t.LogSequence;
-  h.LoopSpeed = t.LoopSpeed;
-  h.CommandLine = t.CommandLine;
-  return h;
-}
 
 // The trainer goes on: a hand-over file left behind would make its next
 // start look like a return from a simulator.

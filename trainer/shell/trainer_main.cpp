@@ -8,6 +8,7 @@
 #include "common/step_text.h"
 #include "trainer/shell/commands.h"
 #include "trainer/shell/error_trap.h"
+#include "trainer/shell/hand_over_fields.h"
 #include "trainer/shell/screen_helpers.h"
 #include "trainer/shell/screen_restart.h"
 #include "trainer/shell/start_options.h"
@@ -65,16 +66,7 @@ bool TakeHandOver(Trainer& t, platform::Machine& m) {
     m.PrintLine(sjis::Sjis(u8"引き継ぎファイル RIKORO$$ がこわれていたので、はじめから起動します。"));
     return false;
   }
-  t.Steps = h.Steps;
-  t.Steps[0].clear();
-  t.Steps[21].clear();
-  t.ProgramName = h.ProgramName;
-  t.LogSwitch = h.LogSwitch;
-  t.LastCommand = h.LastCommand;
-  t.CommandStartTime = h.CommandStartTime;
-  t.LogSequence = h.LogSequence;
-  t.LoopSpeed = h.LoopSpeed;
-  t.CommandLine = h.CommandLine;
+  RestoreFromHandOver(t, h);
   m.Kill(kHandOverFile);
   return true;
 }

@@ -30,11 +30,7 @@ void FileDeleteCommand(Trainer& t, platform::Machine& m) {
   t.LastCommand = kCommand;
   m.Bell();
 
-  m.TextWindow(1, 24);
-  m.ClearText();
-  m.FillBox(0, 0, 640, 384, 0);
-  ReadProgramList(t, m);
-  m.ClearText();
+  PrepareProgramListScreen(t, m);
 
   m.FillBox(0, 0, 640, 16, 3);
   WriteLabelRow(t, m, 10, 1);

@@ -12,11 +12,7 @@ void LoadCommand(Trainer& t, platform::Machine& m) {
   m.Bell();
   t.NameAtFileCommand = t.ProgramName;
 
-  m.TextWindow(1, 24);
-  m.ClearText();
-  m.FillBox(0, 0, 640, 384, 0);
-  ReadProgramList(t, m);
-  m.ClearText();
+  PrepareProgramListScreen(t, m);
 
   m.FillBox(0, 0, 640, 16, 6);
   WriteLabelRow(t, m, 0, 0);

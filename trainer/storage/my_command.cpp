@@ -13,11 +13,7 @@ void MyCommandEntry(Trainer& t, platform::Machine& m) {
   t.LastCommand = kCommand;
   m.Bell();
 
-  m.TextWindow(1, 24);
-  m.ClearText();
-  m.FillBox(0, 0, 640, 384, 0);
-  ReadProgramList(t, m);
-  m.ClearText();
+  PrepareProgramListScreen(t, m);
 
   m.Box(0, 0, 639, 16, 5);
   WriteLabelRow(t, m, 10, 1);

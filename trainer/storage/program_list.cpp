@@ -74,3 +74,11 @@ std::string ProgramFilePath(const Trainer& t, std::string_view name) {
   if (!IsPlainProgramName(name)) throw platform::DosError{platform::dos_error::kBadFileName};
   return t.DataDir + std::string(name);
 }
+
+void PrepareProgramListScreen(Trainer& t, platform::Machine& m, int fill_bottom) {
+  m.TextWindow(1, 24);
+  m.ClearText();
+  m.FillBox(0, 0, 640, fill_bottom, 0);
+  ReadProgramList(t, m);
+  m.ClearText();
+}

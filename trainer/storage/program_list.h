@@ -13,6 +13,10 @@ inline constexpr int kGridEntries = 105;         // 21 rows of 5 names
 // Fills ProgramList with the names without extension in DataDir, in the
 // order the directory yields them. A missing data disk is DosError{71}.
 void ReadProgramList(Trainer& t, platform::Machine& m);
+// The screen every program-list command starts from: text window rows 1..24
+// cleared, the graphics above the key row (y 0..fill_bottom) in colour 0,
+// ProgramList read, the text window cleared again.
+void PrepareProgramListScreen(Trainer& t, platform::Machine& m, int fill_bottom = 384);
 // 1 when a file of exactly that name exists (in the current directory), else 0.
 int FileExists(platform::Machine& m, std::string_view name);
 // The same inside the data directory.

@@ -51,11 +51,7 @@ void SaveCommand(Trainer& t, platform::Machine& m) {
   m.Bell();
   t.NameAtFileCommand = t.ProgramName;
 
-  m.TextWindow(1, 24);
-  m.ClearText();
-  m.FillBox(0, 0, 640, 383, 0);
-  ReadProgramList(t, m);
-  m.ClearText();
+  PrepareProgramListScreen(t, m, 383);
 
   ShowSavedNames(t, m);
   if (t.ProgramList.size() > kMaxSavedNames && !t.ProgramList[kMaxSavedNames].empty()) RefuseFullDirectory(m);
