@@ -126,11 +126,14 @@ TEST(PassLoop, JumpsOutsideTheProgramEndTheRun) {
   struct Case {
     int target;
     bool tone;
-  } cases[] = {{0, true}, {21, false}, {99, false}};
+    int end_row;  // where "プログラム終了" stands
+  } cases[] = {{0, true, 2}, {21, false, 23}, {99, false, 23}, {-1, false, 23}, {-9, false, 23}};
   for (const Case& c : cases) {
-    const auto r = RunProgram(3, {Jump(c.target)}, "WAIT 3\n");
+    const auto r = RunProgram(3, {Jump(c.target)}, "WAIT 1.5\nSNAP end\nWAIT 1.5\n");
     ASSERT_TRUE(r.returned) << c.target;
     EXPECT_EQ(Has(Events(*r.m, "tone"), "tone 4000 1"), c.tone) << c.target;
+    EXPECT_NE(SnapRow(r, "end", c.end_row).find("プログラム終了"), std::string::npos)
+        << c.target << ": " << SnapRow(r, "end", c.end_row);
   }
 }
 

@@ -29,7 +29,7 @@ void EndSimulatorRun(Plant& p, platform::Machine& m) {
   static const std::string kEnd = sjis::Sjis(u8"プログラム終了        ");
   // A target beyond the program (or below it) has no row of its own: the
   // end is shown on the row after step 20.
-  const int shown = std::clamp(p.CurrentStep, 0, 21);
+  const int shown = p.CurrentStep < 0 ? 21 : std::min(p.CurrentStep, 21);
   MarkStepRow(m, shown + 1, 6);
   m.PrintAt(shown + 2, 56, 0, kEnd);
   m.WaitSeconds(1);
