@@ -107,7 +107,9 @@ void ShowOptionHelp(Trainer&, platform::Machine& m) {
   m.ClearScreen();
   m.Color(7);
   for (const std::string& line : kLines) m.PrintLine(line);
-  // On DOS the text stayed on the screen after the end; here it stays until a key.
+  // On DOS the text stayed on the screen after the end; here it stays until a
+  // key. A key that cut the title short is not that key.
+  m.FlushKeys();
   m.WaitSeconds(0);
   m.EndProgram(0);
 }

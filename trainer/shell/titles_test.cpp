@@ -152,4 +152,17 @@ TEST(OptionHelp, QuestionMarkShowsItAfterTheStartTitleAndLogsNothing) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(options.cwd), {}), 1);  // the label file alone
 }
 
+// The key that cuts the start title short does not also end the help.
+TEST(OptionHelp, AKeyDuringTheTitleLeavesTheHelpOnScreen) {
+  platform::testing::HeadlessOptions options;
+  options.cwd = platform::testing::MakeTempDir();
+  options.command_tail = "?";
+  options.keys = "WAIT 4\nRET\nWAIT 5\n";
+  auto m = platform::testing::MakeHeadlessMachine(options);
+  EXPECT_THROW(TrainerMain(*m), platform::EndProgramRequest);
+  // Ended by the used-up script (9 s and its last second), not by the title's key at 4 s.
+  EXPECT_GE(platform::NowSeconds(m->Core().clock), 9.0);
+  EXPECT_EQ(m->TextAt(1, 1, 26), sjis::Sjis(u8"★リコロ君設定法簡易説明★"));
+}
+
 }  // namespace
