@@ -23,7 +23,7 @@ void RunFunction(Trainer& t, platform::Machine& m, int n) {
   PaintKeyCell(m, key.unit, 25, kRunningCellColour);
   key.command(t, m);
   PaintKeyCell(m, key.unit, 25, LabelCellColour(n));
-  ShowListing(t, m, 0);
+  if (!key.keeps_screen) ShowListing(t, m, 0);
   t.LabelRowPage = -1;  // the command may have written over row 25
   KeyTrapsOn(m, platform::trap::kF1, platform::trap::kF1 + 9);
 }

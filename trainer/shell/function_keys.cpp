@@ -28,7 +28,7 @@ const std::array<FunctionKey, kFunctionCount + 1>& Table() {
       {"    ", nullptr, 8},
       {sjis::Sjis(u8"削除"), DeleteLineCommand, 11},
       {sjis::Sjis(u8"挿入"), InsertLineCommand, 13},
-      {sjis::Sjis(u8"印刷"), PrintCommand, 15},
+      {sjis::Sjis(u8"印刷"), PrintCommand, 15, false, true},
       {sjis::Sjis(u8"ｼﾐｭﾚ"), SimulatorCommand, 17},
       {" DEL", FileDeleteCommand, 19},
   }};

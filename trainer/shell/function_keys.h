@@ -16,6 +16,8 @@ struct FunctionKey {
   // The run keeps a frame of its own: it takes its start time, marks its
   // cell and ends with the listing (and so the log record) itself.
   bool own_frame = false;
+  // Printing leaves its message on row 23: no listing after it.
+  bool keeps_screen = false;
 };
 
 inline constexpr int kFunctionCount = 20;

@@ -191,3 +191,23 @@ TEST(MainScreenTest, EachCommandWritesOneLogRecord) {
   EXPECT_EQ(records, 3) << log;  // the restart's listing, the run, the erase question
   EXPECT_NE(log.find(shell_test::S(u8" ＠実行 ")), std::string::npos) << log;
 }
+
+// Printing leaves its last message on row 23 until the next command.
+TEST(MainScreenTest, PrintingKeepsItsMessageOnRow23) {
+  const struct {
+    const char* answer;
+    const char8_t* row23;
+  } cases[] = {
+      {"RET", u8"印刷を開始します"},
+      {"ESC", u8"用紙をセットしたらリターンキーを！"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Trainer t = DefaultTrainer();
+    auto m = RunMainScreen(t, std::string("WAIT 0.5\nS-F8\nWAIT 0.5\n") + c.answer + "\nWAIT 1");
+    const std::string row = Row(*m, 23, 1, 80);
+    EXPECT_NE(row.find(U(c.row23)), std::string::npos) << row;
+    EXPECT_EQ(m->Point(32 * 15, 392), 6);  // the print key's cell is back in its colour
+    for (int n = 1; n <= 10; ++n) EXPECT_TRUE(m->TrapArmed(n)) << n;
+  }
+}
