@@ -18,13 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "app/kit_programs.h"
 #include "common/sjis.h"
-#include "plants/frame/plant_main.h"
 #include "platform/backend.h"
 #include "platform/machine_core.h"
 #include "platform/program_host.h"
 #include "platform/testing.h"
-#include "trainer/shell/trainer_main.h"
 #include "trainer/storage/name_keyboard.h"
 
 namespace {
@@ -458,13 +457,6 @@ TEST(BadInput, ReadOnlyLogFileIsLeftAloneAndThePupilWorksOn) {
 
 // ---- in-process: what only the machine's seams can do ------------------------
 
-std::map<std::string, platform::ProgramEntry> Kit() {
-  std::map<std::string, platform::ProgramEntry> p;
-  p["RIKORO"] = [](platform::Machine& m) { TrainerMain(m); };
-  for (int n = 1; n <= 4; ++n) p["PLANT" + std::to_string(n)] = [n](platform::Machine& m) { PlantMain(m, n); };
-  return p;
-}
-
 // Passes everything to the headless backend; the snapshot item "vanish"
 // removes a directory at that moment of the script.
 class VanishingDirectory : public platform::Backend {
@@ -501,7 +493,7 @@ struct InProcess {
     o.env = {{"RIKORO_DATA", (desk.dir / "kit").string()}, {"RKDATA", "DATA\\"}};
     m = platform::testing::MakeHeadlessMachine(o);
   }
-  int Run() { return platform::RunHost(*m, "RIKORO", Kit()); }
+  int Run() { return platform::RunHost(*m, "RIKORO", KitPrograms()); }
   std::vector<std::string> Screen() const {
     std::vector<std::string> rows;
     for (int r = 1; r <= 25; ++r) rows.push_back(sjis::Utf8(m->TextAt(r, 1, 80)));
