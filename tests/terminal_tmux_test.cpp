@@ -117,6 +117,18 @@ struct Tmux {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
+  // Presses `keys` until `ok` holds, as a pupil presses again when nothing
+  // happened: the function keys come back only after a command's listing is
+  // drawn, so on a slow machine a key sent as soon as the listing shows can
+  // find them still off.
+  bool PressUntil(const std::string& keys, const std::function<bool(const Shot&)>& ok) const {
+    for (int tries = 0; tries < 3; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      Keys(keys);
+      if (WaitFor(ok, kStepSeconds / 2)) return true;
+    }
+    return false;
+  }
   bool WaitForText(int row, const std::string& text, double seconds = kStepSeconds) const {
     return WaitFor([&](const Shot& s) { return s.Row(row).find(text) != std::string::npos; }, seconds);
   }
@@ -212,8 +224,7 @@ TEST(TerminalTmux, MainScreenMenusAndQuitLeaveTheTerminalUsable) {
   ASSERT_TRUE(t.WaitForText(19, "17:出力　1　OFF")) << t.Dump();
 
   // Shift+F9: the plant list, with the key row on its second page while it is open.
-  t.Keys("S-F9");
-  ASSERT_TRUE(t.WaitFor([](const Shot& s) {
+  ASSERT_TRUE(t.PressUntil("S-F9", [](const Shot& s) {
     return s.Row(3).find("自動ドア　　初級") != std::string::npos && s.Row(25).find("ｼﾐｭﾚ") != std::string::npos;
   })) << t.Dump();
   t.Keys("Escape");  // Esc alone, told from a sequence by its time-out
@@ -260,9 +271,10 @@ TEST(TerminalTmux, Plant3RunDrawsItsSignalHeadsInColour) {
   t.Keys("Enter");
   ASSERT_TRUE(t.WaitForText(1, "ｼﾝｺﾞｳ")) << t.Dump();
 
-  t.Keys("S-F9");  // the plant list: the crossing, beginner level
-  ASSERT_TRUE(t.WaitFor([](const Shot& s) { return s.Row(5).find("交差点　　　初級") != std::string::npos && BarOn(s, 3, 58); }))
-      << t.Dump();
+  // The plant list: the crossing, beginner level.
+  ASSERT_TRUE(t.PressUntil("S-F9", [](const Shot& s) {
+    return s.Row(5).find("交差点　　　初級") != std::string::npos && BarOn(s, 3, 58);
+  })) << t.Dump();
   // A pupil's pace: each key once the bar has moved (a key that comes while
   // the bar moves finds its trap off and is not a move).
   for (int row : {4, 5}) {
