@@ -17,6 +17,7 @@
 
 #include "common/sjis.h"
 #include "platform/testing.h"
+#include "tests/lights_program.h"
 
 namespace {
 
@@ -246,16 +247,6 @@ TEST(TerminalTmux, MainScreenMenusAndQuitLeaveTheTerminalUsable) {
   t.Keys("Enter");
   EXPECT_TRUE(t.WaitFor([](const Shot& s) { return s.Shows("echo \"ok $((6*7))\"") && s.Shows("ok 42"); }))
       << t.Dump();
-}
-
-// The saved program that cycles the lights of the crossing.
-void WriteLightsProgram(const std::string& path) {
-  const char* steps[] = {"出力  1　ON",   "出力  6　ON",   "時間　 2秒待つ", "出力　1　OFF", "出力  2　ON",
-                         "時間　 1秒待つ", "出力　2　OFF", "出力  3　ON",   "出力　6　OFF", "出力  4　ON",
-                         "時間　 2秒待つ", "出力　4　OFF", "出力  5　ON",   "時間　 1秒待つ", "出力　5　OFF",
-                         "出力  6　ON",   "出力　3　OFF", "飛べ→ 1へ"};
-  std::ofstream out(path, std::ios::binary);
-  for (int i = 0; i < 20; ++i) out << (i < 18 ? sjis::Sjis(steps[i]) : "") << "\r\n";
 }
 
 TEST(TerminalTmux, Plant3RunDrawsItsSignalHeadsInColour) {
