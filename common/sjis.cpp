@@ -1,12 +1,10 @@
 #include "common/sjis.h"
 
-#include <iconv.h>
-
-#include <array>
-#include <memory>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
+
+#include "common/cp932_table.h"
 
 namespace sjis {
 namespace {
@@ -32,43 +30,22 @@ struct Tables {
   std::unordered_map<char32_t, std::uint16_t> from_unicode;
 };
 
-char32_t ConvertOne(iconv_t cd, const char* in, std::size_t len) {
-  char inbuf[2] = {in[0], len > 1 ? in[1] : '\0'};
-  char* ip = inbuf;
-  std::size_t il = len;
-  char32_t out[4] = {};
-  char* op = reinterpret_cast<char*>(out);
-  std::size_t ol = sizeof out;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0) return 0;
-  if (sizeof out - ol != sizeof(char32_t)) return 0;
-  return out[0];
-}
-
 Tables BuildTables() {
   Tables t;
-  iconv_t cd = iconv_open("UTF-32LE", "CP932");
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv has no CP932");
-  std::unique_ptr<void, int (*)(iconv_t)> closer(cd, iconv_close);
   for (int b = 0x20; b <= 0x7E; ++b) t.to_unicode[b] = static_cast<char32_t>(b);
   for (int b = 0xA1; b <= 0xDF; ++b) t.to_unicode[b] = static_cast<char32_t>(0xFF61 + (b - 0xA1));
-  for (int lead = 0x81; lead <= 0xFC; ++lead) {
-    if (!IsLead(static_cast<std::uint8_t>(lead))) continue;
+  for (int lead = 0x85; lead <= 0x86; ++lead) {
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
-      if (!IsTrail(static_cast<std::uint8_t>(trail))) continue;
       const std::uint16_t code = static_cast<std::uint16_t>(lead << 8 | trail);
-      char32_t cp = NecRow86(code);
-      if (cp == 0) {
-        const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        cp = ConvertOne(cd, in, 2);
-      } else {
-        t.to_unicode[code] = cp;
-        continue;  // never the preferred form of a character
-      }
-      if (cp == 0) continue;
-      t.to_unicode[code] = cp;
-      t.from_unicode.emplace(cp, code);  // the first (lowest) code wins
+      // Never the preferred form of a character: source text keeps JIS box pieces.
+      if (const char32_t cp = NecRow86(code)) t.to_unicode[code] = cp;
     }
+  }
+  for (std::size_t i = 0; i < kCp932Size; ++i) {
+    const auto [code, cp] = kCp932[i];
+    if (t.to_unicode[code] != 0) continue;  // the NEC rows above take precedence
+    t.to_unicode[code] = cp;
+    t.from_unicode.emplace(cp, code);  // the table is in code order: the lowest code wins
   }
   // Characters CP932 writes differently from the JIS forms in source text.
   const std::pair<char32_t, std::uint16_t> aliases[] = {

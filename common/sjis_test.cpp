@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 TEST(Sjis, RoundTripOfTheKitsTexts) {
   // Full-width, half-width katakana, a full-width blank and ASCII.
@@ -38,4 +39,18 @@ TEST(Sjis, JisCodesForThePrinter) {
   EXPECT_EQ(sjis::ToJis(0x889F), 0x3021);  // 亜
   EXPECT_EQ(sjis::ToJis(0x8F6F), 0x3D50);  // 出
   EXPECT_EQ(sjis::ToJis(0xEAA4), 0x7426);  // the last JIS kanji
+}
+
+TEST(Sjis, Cp932RowsBeyondJis) {
+  // NEC specials, IBM extensions and CP932's own forms, which plain Shift-JIS lacks.
+  const std::pair<std::uint16_t, char32_t> cases[] = {
+      {0x8740, U'\u2460'},  // ①
+      {0x8754, U'\u2160'},  // Ⅰ
+      {0xFA40, U'\u2170'},  // ⅰ
+      {0xFC4B, U'\u9ED1'},  // the last IBM kanji
+      {0x8160, U'\uFF5E'},  // CP932's wave dash
+      {0xF040, U'\uE000'},  // user-defined area
+  };
+  for (const auto& [code, cp] : cases) EXPECT_EQ(sjis::CodePoint(code), cp) << std::hex << code;
+  EXPECT_EQ(sjis::Sjis(u8"①〜"), "\x87\x40\x81\x60");
 }
