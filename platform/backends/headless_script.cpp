@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/sjis.h"
+#include "platform/control_keys.h"
 
 namespace platform {
 namespace {
@@ -138,6 +139,8 @@ std::vector<ScriptItem> ParseKeyScript(std::string_view text) {
         add(Event(HostEvent::Kind::kShift, word == "SHIFT-DOWN"));
       } else if (word == "NOAD") {
         add(Event(HostEvent::Kind::kAdPlug, false));
+      } else if (word.size() == 3 && word.compare(0, 2, "C-") == 0 && ControlKey(word[2])) {
+        add(*ControlKey(word[2]));
       } else if (HostKey f = FunctionKey(word); f != HostKey::kNone) {
         add(Key(f));
       } else if (word.size() > 2 && word.compare(0, 2, "S-") == 0 && FunctionKey(word.substr(2)) != HostKey::kNone) {

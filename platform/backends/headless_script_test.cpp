@@ -45,6 +45,7 @@ TEST(HeadlessScript, EveryItemIsServedInOrderAndByTime) {
       "\n"
       "F1\nf10\nUP\nDOWN\nLEFT\nRIGHT\nESC\nRET\nSTOP\nHELP\r\n"
       "TEXT  ｱｲ a\n"
+      "C-Y\nc-n\n"
       "WAIT 0.5\n"
       "INPUT ON\nINPUT off\nAD 200\nNOAD\nSNAP main-1\n"
       "WAIT 1\nWAIT 0.25\n"
@@ -55,6 +56,7 @@ TEST(HeadlessScript, EveryItemIsServedInOrderAndByTime) {
       "0.00 " + K(HostKey::kLeft), "0.00 " + K(HostKey::kRight), "0.00 " + K(HostKey::kEsc),
       "0.00 " + K(HostKey::kReturn), "0.00 " + K(HostKey::kStop), "0.00 " + K(HostKey::kHelp),
       "0.00 text  ｱｲ a",  // the characters after the one blank, blanks kept
+      "0.00 text \x19", "0.00 text \x0e",  // Ctrl+Y, Ctrl+N
       "0.50 input on", "0.50 input off", "0.50 plug", "0.50 ad 200", "0.50 unplug", "0.50 snap main-1",
       "1.75 shift down", "1.85 " + K(HostKey::kF9), "1.95 shift up",  // S-F9: 0.1 s either side
       "1.95 shift down", "1.95 shift up", "1.95 end"};
@@ -78,7 +80,8 @@ TEST(HeadlessScript, ALineThatCannotBeReadIsNamed) {
   } cases[] = {{"RET\nF11\n", 2},       {"WAIT\n", 1},          {"WAIT -1\n", 1},      {"WAIT 1x\n", 1},
                {"\n\nAD 256\n", 3},     {"AD\n", 1},            {"INPUT MAYBE\n", 1},  {"TEXT\n", 1},
                {"SNAP ../x\n", 1},      {"SNAP\n", 1},          {"RET now\n", 1},      {"S-F0\n", 1},
-               {"TEXT \xFF\n", 1},      {"# ok\nHOP\n", 2}};
+               {"TEXT \xFF\n", 1},      {"# ok\nHOP\n", 2},   {"C-1\n", 1},          {"C-YY\n", 1},
+               {"C-\n", 1}};
   for (const Case& c : cases) {
     try {
       platform::ParseKeyScript(c.script);

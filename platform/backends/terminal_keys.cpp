@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/control_keys.h"
+
 namespace platform::terminal {
 namespace {
 
@@ -41,6 +43,9 @@ struct Out {
       events.push_back(std::move(e));
     }
     events.back().text += byte;
+  }
+  void Control(unsigned char byte) {
+    if (const auto e = ControlKey(ControlKeyOfByte(byte))) events.push_back(*e);
   }
   void ToggleLatch() {
     d.shift_latched = !d.shift_latched;
@@ -181,7 +186,9 @@ std::size_t DecodeOne(Out& out) {
       out.Key(HostKey::kStop);
     } else if (b == kTab) {
       out.ToggleLatch();
-    } else if (u >= 0x20 && u < 0x7F) {
+    } else if (u < 0x20) {
+      out.Control(u);  // Ctrl+letter; Ctrl+C, Ctrl+I and Ctrl+M are the keys above
+    } else if (u < 0x7F) {
       out.Text(b);
     } else if (u >= 0x80) {
       const std::size_t n = Utf8Length(u);
@@ -193,7 +200,7 @@ std::size_t DecodeOne(Out& out) {
       Utf8Char(out, s.substr(0, n));
       return n;
     }
-    return 1;  // other control bytes do nothing
+    return 1;  // DEL does nothing
   }
   if (s.size() < 2) return 0;
   if (s[1] == '[') {

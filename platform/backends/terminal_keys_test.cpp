@@ -31,7 +31,7 @@ std::string Describe(const std::vector<HostEvent>& events) {
       if (e.after_key) out += '*';
     } else if (e.key == HostKey::kText) {
       out += "TEXT:";
-      for (unsigned char b : e.text) out += b < 0x80 ? std::string(1, static_cast<char>(b)) : "<" + std::to_string(b) + ">";
+      for (unsigned char b : e.text) out += b >= 0x20 && b < 0x80 ? std::string(1, static_cast<char>(b)) : "<" + std::to_string(b) + ">";
     } else {
       out += Name(e.key);
     }
@@ -75,7 +75,10 @@ TEST(TerminalKeys, EveryEncodingOfTheKeys) {
       {"\r", "RET"}, {"\n", "RET"}, {"\x1bOM", "RET"},
       // typed characters: ASCII and half-width katakana as Shift-JIS, nothing else
       {"aZ9 ", "TEXT:aZ9 "}, {"\xEF\xBD\xB1\xEF\xBE\x9D", "TEXT:<177><221>"}, {"\xE3\x81\x82", ""},
-      {"\x7f\x01", ""}, {"\x1b[5~", ""}, {"\x1b[?1;2c", ""},
+      {"\x7f", ""}, {"\x1b[5~", ""},
+      // Ctrl+letter is its control code; Ctrl+C, Ctrl+I (Tab), Ctrl+M and Ctrl+J (Return) are keys above
+      {"\x19", "TEXT:<25>"}, {"\x0e", "TEXT:<14>"}, {"\x01\x08\x1a", "TEXT:<1> TEXT:<8> TEXT:<26>"},
+      {"y\x19", "TEXT:y TEXT:<25>"}, {std::string("\0\x1c\x1f", 3), ""}, {"\x1b[?1;2c", ""},
       // several keys in one read
       {"\x1b[A\x1b[B", "UP DOWN"}, {"x\x1bOPy", "TEXT:x F1 TEXT:y"}, {"\x1b\x1b[A", "ESC UP"},
   };

@@ -13,6 +13,7 @@
 
 #include "platform/backends/window_board.h"
 #include "platform/backends/window_text_input.h"
+#include "platform/control_keys.h"
 
 namespace platform {
 namespace {
@@ -231,7 +232,12 @@ class WindowBackend final : public Backend {
         if (k == SDLK_LSHIFT || k == SDLK_RSHIFT) {
           Shift(k == SDLK_LSHIFT, down);
         } else if (down) {
-          if (const auto key = KeyFor(k)) Key(*key);
+          if (const auto key = KeyFor(k)) {
+            Key(*key);
+          } else if ((e.key.keysym.mod & KMOD_CTRL) != 0 && k >= 0 && k < 0x80) {
+            // Text input never carries Ctrl+letter: it comes from the key itself.
+            if (auto ctrl = ControlKey(static_cast<char>(k))) Push(std::move(*ctrl));
+          }
         }
         break;
       }

@@ -72,10 +72,11 @@ class WindowBackendTest : public ::testing::Test {
   std::unique_ptr<Backend> backend;
 };
 
-void PushKey(Uint32 type, SDL_Keycode k) {
+void PushKey(Uint32 type, SDL_Keycode k, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
   e.type = type;
   e.key.keysym.sym = k;
+  e.key.keysym.mod = mod;
   SDL_PushEvent(&e);
 }
 
@@ -97,6 +98,11 @@ TEST_F(WindowBackendTest, PresentsAFrameAndTranslatesInput) {
   PushKey(SDL_KEYUP, SDLK_LSHIFT);
   PushKey(SDL_KEYDOWN, SDLK_PAUSE);
   PushKey(SDL_KEYDOWN, SDLK_END);
+  // Ctrl+letter types its control code; Ctrl with another key is that key.
+  PushKey(SDL_KEYDOWN, SDLK_y, KMOD_LCTRL);
+  PushKey(SDL_KEYDOWN, SDLK_n, KMOD_RCTRL | KMOD_SHIFT);
+  PushKey(SDL_KEYDOWN, SDLK_1, KMOD_LCTRL);
+  PushKey(SDL_KEYDOWN, SDLK_F9, KMOD_LCTRL);
   SDL_Event text{};
   text.type = SDL_TEXTINPUT;
   std::strcpy(text.text.text, reinterpret_cast<const char*>(u8"aｱ"));
@@ -115,7 +121,7 @@ TEST_F(WindowBackendTest, PresentsAFrameAndTranslatesInput) {
   backend->WaitForEvent(1.0);
   const auto events = backend->PollEvents(0);
   using K = HostEvent::Kind;
-  ASSERT_EQ(events.size(), 8u);
+  ASSERT_EQ(events.size(), 11u);
   EXPECT_EQ(events[0].kind, K::kShift);
   EXPECT_TRUE(events[0].on);
   EXPECT_EQ(events[1].key, HostKey::kF9);
@@ -124,10 +130,14 @@ TEST_F(WindowBackendTest, PresentsAFrameAndTranslatesInput) {
   EXPECT_EQ(events[3].key, HostKey::kStop);
   EXPECT_EQ(events[4].key, HostKey::kHelp);
   EXPECT_EQ(events[5].key, HostKey::kText);
-  EXPECT_EQ(events[5].text, "a\xB1");
-  EXPECT_EQ(events[6].kind, K::kInputSwitch);
-  EXPECT_TRUE(events[6].on);
-  EXPECT_EQ(events[7].kind, K::kClose);
+  EXPECT_EQ(events[5].text, "\x19");
+  EXPECT_EQ(events[6].text, "\x0e");
+  EXPECT_EQ(events[7].key, HostKey::kF9);
+  EXPECT_EQ(events[8].key, HostKey::kText);
+  EXPECT_EQ(events[8].text, "a\xB1");
+  EXPECT_EQ(events[9].kind, K::kInputSwitch);
+  EXPECT_TRUE(events[9].on);
+  EXPECT_EQ(events[10].kind, K::kClose);
 }
 
 }  // namespace

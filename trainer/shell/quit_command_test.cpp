@@ -50,7 +50,7 @@ std::vector<std::string> Events(const platform::Machine& m) {
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
 TEST(QuitCommand, OnlyAYesKeyEndsTheTrainer) {
-  for (const std::string yes : {"TEXT Y", "RET", "TEXT \x19"}) {
+  for (const std::string yes : {"TEXT Y", "RET", "C-Y"}) {
     auto q = Start("WAIT 1\nTEXT x\nSTOP\nHELP\nF1\n" + yes + "\n");
     try {
       QuitCommand(q->t, *q->m);
