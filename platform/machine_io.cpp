@@ -105,8 +105,8 @@ void AttachBoardDevices(MachineCore& c) {
   c.bus.devices[kPort8251] = {[core] { return Ad232Status(core->ad232, core->board); },
                               [core](std::uint8_t v) { Ad232Command(core->ad232, v, core->board); }};
   c.bus.devices[kPortDisplay] = {[core] {
-                                   // bit 2: the drawing FIFO is empty; bit 5: vertical retrace
-                                   return static_cast<std::uint8_t>(0x04 | (InRetrace(NowNs(core->clock)) ? 0x20 : 0));
+                                   return static_cast<std::uint8_t>(kDisplayFifoEmpty |
+                                                                    (InRetrace(NowNs(core->clock)) ? kDisplayRetrace : 0));
                                  },
                                  nullptr};
 }

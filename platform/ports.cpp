@@ -13,16 +13,9 @@ void BusOut(PortBus& bus, int port, std::uint8_t value) {
   if (it != bus.devices.end() && it->second.out) it->second.out(value);
 }
 
-namespace {
-constexpr std::uint8_t kDtr = 0x02;
-constexpr std::uint8_t kBreak = 0x08;
-constexpr std::uint8_t kDsr = 0x80;
-constexpr std::uint8_t kTxReady = 0x05;  // TxRDY and TxEMPTY: the transmitter is idle
-}  // namespace
-
 void Ad232Command(Ad232& ad, std::uint8_t command, const BoardState& board) {
-  const bool dtr = (command & kDtr) != 0;
-  if (dtr && !(command & kBreak)) {
+  const bool dtr = (command & kUsartDtrBit) != 0;
+  if (dtr && !(command & kUsartBreakBit)) {
     // DTR on with break off: a new conversion, bit 0 first.
     ad.latched = static_cast<std::uint8_t>(board.ad_value < 0 ? 0 : board.ad_value > 255 ? 255 : board.ad_value);
     ad.bit = 0;
@@ -33,11 +26,11 @@ void Ad232Command(Ad232& ad, std::uint8_t command, const BoardState& board) {
 }
 
 std::uint8_t Ad232Status(const Ad232& ad, const BoardState& board) {
-  if (!board.ad_plugged) return kTxReady;  // DSR clear on every bit: reads 255
+  if (!board.ad_plugged) return kUsartTxReady;  // DSR clear on every bit: reads 255
   const bool one = ad.bit < 8 && ((ad.latched >> ad.bit) & 1) != 0;
-  return one ? kTxReady : static_cast<std::uint8_t>(kTxReady | kDsr);
+  return one ? kUsartTxReady : static_cast<std::uint8_t>(kUsartTxReady | kUsartDsr);
 }
 
-std::uint8_t DigitalInputByte(const BoardState& board) { return board.input_on ? 0xFF : 0xFB; }
+std::uint8_t DigitalInputByte(const BoardState& board) { return board.input_on ? 0xFF : static_cast<std::uint8_t>(0xFF & ~kInputSwitchBit); }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/backend.h"
+#include "platform/io_ports.h"
 
 namespace platform {
 
@@ -20,11 +21,6 @@ struct PortBus {
 
 std::uint8_t BusIn(PortBus& bus, int port);
 void BusOut(PortBus& bus, int port, std::uint8_t value);
-
-inline constexpr int kPortOutputs = 0x40;
-inline constexpr int kPortInput = 0x42;
-inline constexpr int kPort8251 = 0x32;
-inline constexpr int kPortDisplay = 0x60;
 
 // The AD232 as the 8251's control lines see it: a write with DTR on and
 // break off starts a conversion (the value is latched, bit 0 is on DSR);

@@ -6,6 +6,7 @@
 #include "common/number_text.h"
 #include "common/sjis.h"
 #include "common/step_text.h"
+#include "platform/io_ports.h"
 #include "plants/frame/pacing.h"
 #include "plants/frame/plant_hooks.h"
 #include "plants/frame/plant_profile.h"
@@ -43,7 +44,7 @@ void OutputStep(Plant& p, platform::Machine& m, const std::string& text) {
   p.OutputByte = 0;
   for (int i = 1; i <= 8; ++i) p.OutputByte += p.OutputState[i] << (i - 1);
   BeforePortWrite(p, m);
-  m.Out(0x40, static_cast<std::uint8_t>(p.OutputByte));
+  m.Out(platform::kPortOutputs, static_cast<std::uint8_t>(p.OutputByte));
   p.NextStep = p.CurrentStep + 1;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/sjis.h"
+#include "platform/io_ports.h"
 #include "plants/frame/cut_text.h"
 #include "plants/frame/plant_screen.h"
 
@@ -33,7 +34,7 @@ void EndSimulatorRun(Plant& p, platform::Machine& m) {
   MarkStepRow(m, shown + 1, 6);
   m.PrintAt(shown + 2, 56, 0, kEnd);
   m.WaitSeconds(1);
-  m.Out(0x40, 0);
+  m.Out(platform::kPortOutputs, 0);
   ReturnToTrainer(m);
 }
 

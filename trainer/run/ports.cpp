@@ -23,24 +23,24 @@ void WriteOutputByte(Trainer& t, platform::Machine& m) {
   int byte = 0;
   for (int i = 1; i <= 8; ++i) byte += t.OutputState[i] * (1 << (i - 1));
   t.OutputByte = byte;
-  m.Out(kOutputPort, static_cast<std::uint8_t>(byte));
+  m.Out(platform::kPortOutputs, static_cast<std::uint8_t>(byte));
 }
 
 void ReadDigitalInput(Trainer& t, platform::Machine& m) {
   if (t.UsesDigitalInput != 1) return;
-  t.DigitalInput = m.In(kInputPort) & kInputBit;
+  t.DigitalInput = m.In(platform::kPortInput) & platform::kInputSwitchBit;
   DrawDigitalLamp(t, m);
 }
 
 double ConvertAnalogInput(platform::Machine& m) {
-  m.Out(kUsartPort, kUsartDtr);
-  m.Out(kUsartPort, kUsartBreak);
+  m.Out(platform::kPort8251, platform::kUsartDtr);
+  m.Out(platform::kPort8251, platform::kUsartBreak);
   double raw = 0;
   // Least significant bit first; a clear DSR bit stands for a 1 bit.
   for (int w = 1; w <= 128; w *= 2) {
-    if (m.In(kUsartPort) < kUsartDsr) raw += w;
-    m.Out(kUsartPort, kUsartDtrBreak);
-    m.Out(kUsartPort, kUsartBreak);
+    if (m.In(platform::kPort8251) < platform::kUsartDsr) raw += w;
+    m.Out(platform::kPort8251, platform::kUsartDtrBreak);
+    m.Out(platform::kPort8251, platform::kUsartBreak);
   }
   return raw;
 }
@@ -97,8 +97,8 @@ std::string VoltsText(double volts) {
 }
 
 void PortsOff(Trainer&, platform::Machine& m) {
-  m.Out(kOutputPort, 0);
-  m.Out(kUsartPort, kUsartRest);
+  m.Out(platform::kPortOutputs, 0);
+  m.Out(platform::kPort8251, platform::kUsartRest);
 }
 
 void SHIFT98(platform::Machine& m, int& state) { state = m.ShiftHeld() ? 1 : 0; }

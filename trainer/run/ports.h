@@ -4,20 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/io_ports.h"
 #include "platform/machine.h"
 #include "trainer/shell/trainer.h"
-
-inline constexpr int kOutputPort = 0x40;
-inline constexpr int kInputPort = 0x42;
-inline constexpr int kUsartPort = 0x32;
-inline constexpr std::uint8_t kInputBit = 4;
-
-// 8251 command words.
-inline constexpr std::uint8_t kUsartRest = 0;       // all lines off
-inline constexpr std::uint8_t kUsartDtr = 2;        // DTR on
-inline constexpr std::uint8_t kUsartBreak = 8;      // send break, DTR off
-inline constexpr std::uint8_t kUsartDtrBreak = 10;  // DTR on and send break
-inline constexpr std::uint8_t kUsartDsr = 128;      // status bit 7
 
 // AdMode values.
 inline constexpr int kAdPresent = 0;

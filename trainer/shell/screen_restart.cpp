@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/io_ports.h"
+
 #include "trainer/shell/command_frame.h"
 #include "trainer/shell/commands.h"
 #include "trainer/shell/error_trap.h"
@@ -11,9 +13,6 @@
 #include "trainer/shell/screen_helpers.h"
 
 namespace {
-
-constexpr int kOutputPort = 0x40;
-constexpr int kAdControlPort = 0x32;  // the 8251's lines to the A/D converter
 
 // Follows SHIFT to switch the label row between its two pages. The row is
 // written when the page it shows changes (or something wrote over it); the
@@ -32,7 +31,7 @@ constexpr int kAdControlPort = 0x32;  // the 8251's lines to the A/D converter
 }
 
 [[noreturn]] void RestartPass(Trainer& t, platform::Machine& m) {
-  m.Out(kAdControlPort, 0);
+  m.Out(platform::kPort8251, platform::kUsartRest);
   // (The error trap is the restart loop around this pass.)
   // Only STOP and HELP are bound now. Traps an abandoned dialog left armed
   // (the cursor keys of a menu or grid) would call into code that is gone.
@@ -43,7 +42,7 @@ constexpr int kAdControlPort = 0x32;  // the 8251's lines to the A/D converter
   m.ArmTrap(platform::trap::kHelp, true);
   m.ClearScreen();
   for (std::size_t n = 1; n <= 8; ++n) t.OutputState[n] = 0;
-  m.Out(kOutputPort, 0);
+  m.Out(platform::kPortOutputs, 0);
   m.ClearGraphics(0);
   m.Color(7);
   m.TextWindow(24, 24);  // the message row: nothing scrolls the listing
