@@ -23,8 +23,6 @@ char32_t NecRow86(std::uint16_t code) {
   return 0;
 }
 
-bool IsTrail(std::uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
-
 struct Tables {
   std::vector<char32_t> to_unicode = std::vector<char32_t>(65536, 0);  // indexed by code
   std::unordered_map<char32_t, std::uint16_t> from_unicode;
@@ -64,24 +62,6 @@ const Tables& T() {
   return tables;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // Decodes one UTF-8 character at s[i]; advances i. Returns 0xFFFFFFFF when invalid.
 char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
@@ -106,10 +86,38 @@ char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
 }  // namespace
 
 bool IsLead(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsTrail(std::uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
 int CharLength(std::string_view text, std::size_t i) {
   if (i + 1 < text.size() && IsLead(static_cast<std::uint8_t>(text[i]))) return 2;
   return 1;
+}
+
+std::string_view CutAt(std::string_view text, std::size_t limit) {
+  std::size_t end = 0;
+  for (const Char c : Chars(text)) {
+    if (c.pos + c.bytes.size() > limit) break;
+    end = c.pos + c.bytes.size();
+  }
+  return text.substr(0, end);
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
 }
 
 char32_t CodePoint(std::uint16_t code) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 TEST(Sjis, RoundTripOfTheKitsTexts) {
   // Full-width, half-width katakana, a full-width blank and ASCII.
@@ -53,4 +55,26 @@ TEST(Sjis, Cp932RowsBeyondJis) {
   };
   for (const auto& [code, cp] : cases) EXPECT_EQ(sjis::CodePoint(code), cp) << std::hex << code;
   EXPECT_EQ(sjis::Sjis(u8"①〜"), "\x87\x40\x81\x60");
+}
+
+// A trail byte of 5Ch ("\") or 40h is never a character of its own, and a
+// lead byte that ends the text stands alone.
+TEST(Sjis, CharactersAndCutsNeverSplitADoubleByteCharacter) {
+  const std::string text = "A\x95\x5C\xB1\x82";  // A, 表 (trail 5Ch), ｱ, a lone lead byte
+  std::vector<std::pair<std::size_t, std::string>> chars;
+  for (const sjis::Char c : sjis::Chars(text)) chars.emplace_back(c.pos, std::string(c.bytes));
+  const std::vector<std::pair<std::size_t, std::string>> expected = {{0, "A"}, {1, "\x95\x5C"}, {3, "\xB1"}, {4, "\x82"}};
+  EXPECT_EQ(chars, expected);
+  EXPECT_EQ((*sjis::Chars(text).begin()).Code(), 'A');
+  EXPECT_EQ((*++sjis::Chars(text).begin()).Code(), 0x955C);
+
+  const std::pair<std::size_t, std::string> cuts[] = {{0, ""}, {1, "A"}, {2, "A"}, {3, "A\x95\x5C"}, {9, text}};
+  for (const auto& [limit, cut] : cuts) EXPECT_EQ(sjis::CutAt(text, limit), cut) << limit;
+  EXPECT_TRUE(sjis::IsTrail(0x5C) && sjis::IsTrail(0xFC) && !sjis::IsTrail(0x7F) && !sjis::IsTrail(0x3F));
+}
+
+TEST(Sjis, Utf8EncoderWritesEachLength) {
+  std::string out;
+  for (const char32_t cp : {U'A', U'\u00A2', U'\u2500', U'\U0001F600'}) sjis::AppendUtf8(out, cp);
+  EXPECT_EQ(out, "A\xC2\xA2\xE2\x94\x80\xF0\x9F\x98\x80");
 }

@@ -9,11 +9,9 @@ namespace {
 // Finds a keyword at a character boundary: a byte-wise search could match
 // the trail byte of one character and the lead byte of the next.
 bool ContainsText(std::string_view text, std::string_view keyword) {
-  for (std::size_t i = 0; i + keyword.size() <= text.size();
-       i += static_cast<std::size_t>(sjis::CharLength(text, i))) {
-    if (text.compare(i, keyword.size(), keyword) == 0) return true;
-  }
-  return false;
+  for (const sjis::Char c : sjis::Chars(text))
+    if (text.substr(c.pos).starts_with(keyword)) return true;
+  return keyword.empty();
 }
 
 }  // namespace

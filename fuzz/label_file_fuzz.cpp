@@ -17,11 +17,11 @@ namespace {
 
 bool IsPlainLabel(std::string_view label) {
   if (label.size() != 4 || label.front() == '.') return false;
-  for (std::size_t i = 0; i < label.size(); i += static_cast<std::size_t>(sjis::CharLength(label, i))) {
-    if (sjis::CharLength(label, i) == 2) continue;
-    const auto b = static_cast<std::uint8_t>(label[i]);
+  for (const sjis::Char c : sjis::Chars(label)) {
+    if (c.IsDouble()) continue;
+    const auto b = static_cast<std::uint8_t>(c.bytes[0]);
     if (b < 0x20 || b == 0x7F) return false;
-    if (std::string_view("\\/:*?\"<>|").find(label[i]) != std::string_view::npos) return false;
+    if (std::string_view("\\/:*?\"<>|").find(c.bytes[0]) != std::string_view::npos) return false;
   }
   return true;
 }

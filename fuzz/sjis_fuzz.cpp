@@ -11,8 +11,6 @@
 
 namespace {
 
-bool IsTrail(std::uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
-
 // True when s is well-formed UTF-8 (no overlong forms checked: the decoder
 // never writes them).
 bool IsUtf8(std::string_view s) {
@@ -30,7 +28,7 @@ bool IsUtf8(std::string_view s) {
 
 std::size_t CharCount(std::string_view s) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < s.size(); i += static_cast<std::size_t>(sjis::CharLength(s, i))) ++n;
+  for ([[maybe_unused]] const sjis::Char c : sjis::Chars(s)) ++n;
   return n;
 }
 
@@ -38,7 +36,7 @@ void CheckJis(std::uint16_t code) {
   const auto lead = static_cast<std::uint8_t>(code >> 8);
   const auto trail = static_cast<std::uint8_t>(code & 0xFF);
   // The JIS X 0208 rows (leads up to EFh) land on 21h..7Eh in both bytes.
-  if (!sjis::IsLead(lead) || !IsTrail(trail) || lead > 0xEF) return;
+  if (!sjis::IsLead(lead) || !sjis::IsTrail(trail) || lead > 0xEF) return;
   const std::uint16_t jis = sjis::ToJis(code);
   const unsigned hi = jis >> 8;
   const unsigned lo = jis & 0xFF;

@@ -38,8 +38,8 @@ std::vector<std::string_view> Chars(std::string_view s) {
 void SplitBaseExt(std::string_view name, std::string_view& base, std::string_view& ext) {
   // The last dot that is a character of its own (never a trail byte).
   std::size_t dot = std::string_view::npos;
-  for (std::size_t i = 0; i < name.size(); i += static_cast<std::size_t>(sjis::CharLength(name, i)))
-    if (name[i] == '.') dot = i;
+  for (const sjis::Char c : sjis::Chars(name))
+    if (c.bytes == ".") dot = c.pos;
   if (dot == std::string_view::npos) {
     base = name;
     ext = {};

@@ -171,8 +171,8 @@ std::vector<std::string> Machine::Files(std::string_view pattern) {
   Boundary(*core_);
   // Split at the last separator or the drive's colon: directory, then name pattern.
   std::size_t cut = 0;
-  for (std::size_t i = 0; i < pattern.size(); i += static_cast<std::size_t>(sjis::CharLength(pattern, i)))
-    if (pattern[i] == '\\' || pattern[i] == '/' || (i == 1 && pattern[i] == ':')) cut = i + 1;
+  for (const sjis::Char c : sjis::Chars(pattern))
+    if (c.bytes == "\\" || c.bytes == "/" || (c.pos == 1 && c.bytes == ":")) cut = c.pos + 1;
   const std::string_view dir_part = pattern.substr(0, cut);
   const std::string_view name_part = pattern.substr(cut);
   fs::path dir = CurrentDir(*core_);

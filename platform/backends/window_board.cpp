@@ -47,13 +47,9 @@ void Disc(Canvas& c, int cx, int cy, int r, std::uint32_t argb) {
 // Shift-JIS text in the screen font; returns the width drawn.
 int Text(Canvas& c, int x, int y, std::string_view text, std::uint32_t argb) {
   const int x0 = x;
-  for (std::size_t i = 0; i < text.size();) {
-    const int len = sjis::CharLength(text, i);
-    std::uint16_t code = static_cast<std::uint8_t>(text[i]);
-    if (len == 2) code = static_cast<std::uint16_t>(code << 8 | static_cast<std::uint8_t>(text[i + 1]));
-    i += static_cast<std::size_t>(len);
-    const Glyph* g = FindGlyph(code);
-    const int w = len == 2 ? 16 : 8;
+  for (const sjis::Char ch : sjis::Chars(text)) {
+    const Glyph* g = FindGlyph(ch.Code());
+    const int w = ch.IsDouble() ? 16 : 8;
     if (g != nullptr)
       for (int gy = 0; gy < 16; ++gy)
         for (int gx = 0; gx < std::min<int>(g->width, w); ++gx)
@@ -65,11 +61,7 @@ int Text(Canvas& c, int x, int y, std::string_view text, std::uint32_t argb) {
 
 int TextWidth(std::string_view text) {
   int w = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const int len = sjis::CharLength(text, i);
-    w += len == 2 ? 16 : 8;
-    i += static_cast<std::size_t>(len);
-  }
+  for (const sjis::Char ch : sjis::Chars(text)) w += ch.IsDouble() ? 16 : 8;
   return w;
 }
 

@@ -9,8 +9,6 @@ namespace {
 constexpr std::size_t kLabelBytes = 4;
 constexpr std::size_t kNameColumns = 8;
 
-bool IsTrail(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
 // A single-byte character that may stand in a host file name.
 bool IsSafeSingle(std::uint8_t b) {
   if (b >= 0xA1 && b <= 0xDF) return true;  // half-width katakana
@@ -31,7 +29,7 @@ std::string MakeLogLabel(std::string_view item) {
   std::string label;
   for (std::size_t i = 0; i < cut.size();) {
     const auto b = static_cast<std::uint8_t>(cut[i]);
-    if (sjis::IsLead(b) && i + 1 < cut.size() && IsTrail(static_cast<std::uint8_t>(cut[i + 1]))) {
+    if (sjis::IsLead(b) && i + 1 < cut.size() && sjis::IsTrail(static_cast<std::uint8_t>(cut[i + 1]))) {
       label.append(cut.substr(i, 2));
       i += 2;
       continue;

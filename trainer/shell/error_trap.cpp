@@ -13,13 +13,7 @@ constexpr int kFileEndStatus = 1;
 
 // At most `columns` columns of a text, never half a double-byte character.
 std::string LeftColumns(const std::string& text, std::size_t columns) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto next = i + static_cast<std::size_t>(sjis::CharLength(text, i));
-    if (next > columns) break;
-    i = next;
-  }
-  return text.substr(0, i);
+  return std::string(sjis::CutAt(text, columns));
 }
 
 void ShowDiskBox(platform::Machine& m) {

@@ -12,9 +12,7 @@ namespace {
 // be 5Ch) is "\".
 bool EndsWithBackslash(std::string_view text) {
   bool last_is_backslash = false;
-  for (std::size_t i = 0; i < text.size(); i += static_cast<std::size_t>(sjis::CharLength(text, i))) {
-    last_is_backslash = text[i] == '\\';
-  }
+  for (const sjis::Char c : sjis::Chars(text)) last_is_backslash = c.bytes == "\\";
   return last_is_backslash;
 }
 

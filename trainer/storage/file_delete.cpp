@@ -9,15 +9,7 @@ namespace {
 constexpr std::size_t kQuestionBytes = 40;
 
 // The first 40 bytes, never half of a double-byte character.
-std::string CutQuestion(const std::string& text) {
-  std::size_t end = 0;
-  while (end < text.size()) {
-    const auto len = static_cast<std::size_t>(sjis::CharLength(text, end));
-    if (end + len > kQuestionBytes) break;
-    end += len;
-  }
-  return text.substr(0, end);
-}
+std::string CutQuestion(const std::string& text) { return std::string(sjis::CutAt(text, kQuestionBytes)); }
 
 }  // namespace
 

@@ -13,11 +13,8 @@ char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 
 // A trail byte of 5Ch is no separator, so walk by characters.
 std::string_view BaseName(std::string_view path) {
   std::size_t start = 0;
-  for (std::size_t i = 0; i < path.size();) {
-    const int len = sjis::CharLength(path, i);
-    if (len == 1 && (path[i] == '\\' || path[i] == ':')) start = i + 1;
-    i += static_cast<std::size_t>(len);
-  }
+  for (const sjis::Char c : sjis::Chars(path))
+    if (c.bytes == "\\" || c.bytes == ":") start = c.pos + 1;
   return path.substr(start);
 }
 
@@ -25,14 +22,12 @@ std::string_view BaseName(std::string_view path) {
 // second byte of a double-byte character is never folded.
 bool SameStart(std::string_view found, std::string_view sought) {
   if (found.size() < sought.size()) return false;
-  for (std::size_t i = 0; i < sought.size();) {
-    const int len = sjis::CharLength(sought, i);
-    if (len == 2) {
-      if (found.substr(i, 2) != sought.substr(i, 2)) return false;
-    } else if (AsciiUpper(found[i]) != AsciiUpper(sought[i])) {
+  for (const sjis::Char c : sjis::Chars(sought)) {
+    if (c.IsDouble()) {
+      if (found.substr(c.pos, 2) != c.bytes) return false;
+    } else if (AsciiUpper(found[c.pos]) != AsciiUpper(c.bytes[0])) {
       return false;
     }
-    i += static_cast<std::size_t>(len);
   }
   return true;
 }
