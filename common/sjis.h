@@ -39,6 +39,7 @@ struct Char {
 // The characters of a text in order, so that no walk ever looks at a trail
 // byte as a character of its own:  for (const sjis::Char c : sjis::Chars(text))
 struct Chars {
+  explicit Chars(std::string_view t) : text(t) {}
   std::string_view text;
 
   struct iterator {
