@@ -35,7 +35,12 @@ std::vector<fs::path> DataDirs(const MachineCore& c) {
   if (!env.empty()) return {env};
   std::vector<fs::path> dirs;
   if (!c.settings.data_install_dir.empty()) dirs.emplace_back(c.settings.data_install_dir);
-  if (const fs::path exe = ExecutableDir(); !exe.empty()) dirs.push_back(exe.parent_path() / "data");
+  // An installed kit keeps its data beside its programs, wherever the prefix
+  // went (<bin>/../share/rikoro); a build tree keeps it in <build>/data.
+  if (const fs::path exe = ExecutableDir(); !exe.empty()) {
+    dirs.push_back(exe / RIKORO_DATA_FROM_BIN);
+    dirs.push_back(exe.parent_path() / "data");
+  }
   dirs.emplace_back(RIKORO_DATA_INSTALL_DIR);
   return dirs;
 }
