@@ -13,12 +13,15 @@
 #include "platform/control.h"
 #include "trainer/run/run_engine.h"
 #include "trainer/run/run_screen.h"
+#include "trainer/shell/commands.h"
 #include "trainer/shell/screen_helpers.h"
 
 namespace {
 
-// A call that cannot be made ends the run with the reason shown.
+// A call that cannot be made ends the run with the reason shown. The
+// outputs go off first: nothing a program drives runs while a pupil reads.
 [[noreturn]] void RefuseCall(Trainer& t, platform::Machine& m, std::u8string_view reason) {
+  PortsOff(t, m);
   ShowRefusal(m, sjis::Sjis(reason));
   LeaveRun(t, m);
 }
@@ -38,7 +41,10 @@ void CallProgram(Trainer& t, platform::Machine& m) {
       read = ReadProgramFile(m, t.DataDir + name);
     } catch (const platform::DosError& e) {
       // A missing disk keeps the trainer's own disk box (the error trap).
-      if (e.code == platform::dos_error::kDiskNotReady) throw;
+      if (e.code == platform::dos_error::kDiskNotReady) {
+        PortsOff(t, m);
+        throw;
+      }
       if (e.code == platform::dos_error::kFileNotFound) {
         RefuseCall(t, m, u8"  マイ命令のプログラムがありません！");
       }

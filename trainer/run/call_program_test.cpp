@@ -2,6 +2,7 @@
 // caller back in Steps on every way out of the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,8 @@ TEST(CallProgram, RefusedCallsEndTheRunWithTheTopProgram) {
       {"a call inside a called program", Program({"マイ命令  SUB", "出力  1　ON"}),
        {{"SUB", {"出力  2　ON", "マイ命令  SUB"}}}, "  マイ命令の中でマイ命令は使えません！"},
       {"a missing file", Program({"出力  2　ON", "マイ命令  NONE"}), {}, "  マイ命令のプログラムがありません！"},
-      {"a name with a path", Program({"マイ命令  ..\\X"}), {}, "  マイ命令の名前が正しくありません！"},
-      {"a name that is too long", Program({"マイ命令  ABCDEFGHI"}), {}, "  マイ命令の名前が正しくありません！"},
+      {"a name with a path", Program({"出力  1　ON", "マイ命令  ..\\X"}), {}, "  マイ命令の名前が正しくありません！"},
+      {"a name that is too long", Program({"出力  1　ON", "マイ命令  ABCDEFGHI"}), {}, "  マイ命令の名前が正しくありません！"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,6 +91,16 @@ TEST(CallProgram, RefusedCallsEndTheRunWithTheTopProgram) {
     b.Run();
     const run_test::Seen* box = b.FirstShowing(14, 21, c.reason);
     ASSERT_NE(box, nullptr);
+    // No output stays on while the box waits for its key (RET at 6.5 s).
+    const std::vector<int> writes = PortWrites(*b.m, 0x40);
+    ASSERT_GE(writes.size(), 2u);
+    EXPECT_NE(writes.front(), 0);
+    const auto outs = Events(*b.m, "out");
+    const auto off = std::find_if(outs.begin(), outs.end(), [](const run_test::Event& e) {
+      return e.args == std::vector<std::string>{"40", "00"};
+    });
+    ASSERT_NE(off, outs.end());
+    EXPECT_LE(off->time, box->time);
     EXPECT_EQ(box->Pixel(152, 192), 4);
     EXPECT_EQ(box->Pixel(488, 256), 4);
     EXPECT_EQ(b.t.Steps, c.top);
@@ -100,7 +111,7 @@ TEST(CallProgram, RefusedCallsEndTheRunWithTheTopProgram) {
 }
 
 TEST(CallProgram, MissingDiskGoesToTheErrorTrapWithTheTopProgram) {
-  const StepTexts top = Program({"マイ命令  SUB"});
+  const StepTexts top = Program({"出力  1　ON", "マイ命令  SUB"});
   Bench b("", top);
   b.t.DataDir = "Q:\\";  // a drive that is not mapped: disk not ready
   try {
@@ -111,6 +122,8 @@ TEST(CallProgram, MissingDiskGoesToTheErrorTrapWithTheTopProgram) {
   }
   EXPECT_EQ(b.t.Steps, top);
   EXPECT_EQ(b.t.CalledActive, 0);
+  // The disk box comes next: the output is off before it.
+  EXPECT_EQ(PortWrites(*b.m, 0x40), (std::vector<int>{1, 0}));
 }
 
 // What leaves a run from a key trap: HELP (the viewer ends at the restart
