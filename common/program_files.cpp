@@ -19,7 +19,7 @@ void AppendLine(std::string& out, std::string_view line) {
 
 StepTexts ReadProgramFile(platform::Machine& m, std::string_view dos_name) {
   StepTexts steps{};
-  platform::DosFile file = m.OpenInput(dos_name);
+  platform::DosFile file = m.OpenInput(dos_name, kProgramFileLimit);
   for (int i = 1; i <= kProgramLines && !file.Eof(); ++i) steps[i] = file.ReadLine();
   return steps;
 }
@@ -27,12 +27,12 @@ StepTexts ReadProgramFile(platform::Machine& m, std::string_view dos_name) {
 void WriteProgramFile(platform::Machine& m, std::string_view dos_name, const StepTexts& steps) {
   std::string bytes;
   for (int i = 1; i <= kProgramLines; ++i) AppendLine(bytes, steps[i]);
-  m.WriteFileAtomic(dos_name, bytes);
+  m.WriteNewFile(dos_name, bytes);
 }
 
 HandOver ReadHandOver(platform::Machine& m, std::string_view dos_name) {
   HandOver h;
-  platform::DosFile file = m.OpenInput(dos_name);
+  platform::DosFile file = m.OpenInput(dos_name, kHandOverFileLimit);
   // ReadLine throws DosError{62} when the file ends early.
   for (int i = 1; i <= kProgramLines; ++i) h.Steps[i] = file.ReadLine();
   h.ProgramName = file.ReadLine();
@@ -55,7 +55,7 @@ void WriteHandOver(platform::Machine& m, const HandOver& h, std::string_view dos
   AppendLine(bytes, NumberText(h.LogSequence));
   AppendLine(bytes, NumberText(h.LoopSpeed));
   AppendLine(bytes, h.CommandLine);
-  m.WriteFileAtomic(dos_name, bytes);
+  m.WriteNewFile(dos_name, bytes);
 }
 
 bool IsPlainProgramName(std::string_view sjis_name) {

@@ -21,6 +21,11 @@ struct HandOver {
 
 inline constexpr const char* kHandOverFile = "RIKORO$$";
 
+// The most that is read of a saved program or a hand-over file: 20 or 27
+// lines of a few dozen bytes are what the kit writes.
+inline constexpr std::size_t kProgramFileLimit = 1u << 20;
+inline constexpr std::size_t kHandOverFileLimit = 1u << 20;
+
 // Steps 1..20 from a saved program; missing lines are empty steps, lines
 // after the 20th are ignored.
 StepTexts ReadProgramFile(platform::Machine& m, std::string_view dos_name);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -199,18 +200,20 @@ TEST(PlainProgramName, OnlyPlainFileNamesPass) {
   for (const auto& c : cases) EXPECT_EQ(IsPlainProgramName(c.name), c.plain) << sjis::Utf8(c.name);
 }
 
-// A save killed at any moment leaves the old file or the complete new one.
-TEST_F(Files, KilledSaveLeavesOldOrNewFile) {
-  StepTexts old_steps{};
-  StepTexts new_steps{};
-  for (int i = 1; i <= 20; ++i) {
-    old_steps[i] = std::string(200, 'o');
-    new_steps[i] = std::string(200, 'n');
-  }
-  WriteProgramFile(*m, "PROG", old_steps);
-  const std::string old_bytes = HostRead(fs::path(dir) / "PROG");
-  std::string new_bytes;
-  for (int i = 1; i <= 20; ++i) new_bytes += new_steps[i] + "\r\n";
+// A save killed at any moment leaves no file or the complete new one. Its
+// temporary is never listed, and goes at the next listing once it is old
+// enough that no live save can own it.
+TEST_F(Files, KilledSaveLeavesNoFileOrTheWholeNewOne) {
+  StepTexts steps{};
+  for (int i = 1; i <= 20; ++i) steps[i] = std::string(200, 'n');
+  std::string bytes;
+  for (int i = 1; i <= 20; ++i) bytes += steps[i] + "\r\n";
+  auto temporaries = [&] {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().rfind(".rikoro-", 0) == 0) found.push_back(e.path());
+    return found;
+  };
 
   for (int round = 0; round < 5; ++round) {
     int ready[2];
@@ -221,8 +224,9 @@ TEST_F(Files, KilledSaveLeavesOldOrNewFile) {
       close(ready[0]);
       auto cm = MachineIn(dir);
       bool told = false;
-      for (int i = 0;; ++i) {
-        WriteProgramFile(*cm, "PROG", (i % 2) ? old_steps : new_steps);
+      for (;;) {
+        WriteProgramFile(*cm, "PROG", steps);
+        cm->Kill("PROG");
         if (!told) {
           told = write(ready[1], "x", 1) == 1;
         }
@@ -235,26 +239,31 @@ TEST_F(Files, KilledSaveLeavesOldOrNewFile) {
     waitpid(child, nullptr, 0);
     close(ready[0]);
 
-    const std::string now = HostRead(fs::path(dir) / "PROG");
-    EXPECT_TRUE(now == old_bytes || now == new_bytes) << "round " << round << ": " << now.size() << " bytes";
-    // A temporary file left by the killed writer is never listed as a program.
-    EXPECT_EQ(m->Files("*."), std::vector<std::string>{"PROG"});
+    if (fs::exists(fs::path(dir) / "PROG")) {
+      EXPECT_EQ(HostRead(fs::path(dir) / "PROG"), bytes) << "round " << round;
+      fs::remove(fs::path(dir) / "PROG");
+    }
+    EXPECT_EQ(m->Files("*."), std::vector<std::string>{});
   }
+  // A temporary of a save that died long ago, and one of a save going on now.
+  std::ofstream(fs::path(dir) / ".rikoro-tmp-dead00") << "half";
+  std::ofstream(fs::path(dir) / ".rikoro-tmp-live00") << "half";
+  for (const fs::path& p : temporaries())
+    if (p.filename() != ".rikoro-tmp-live00") fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  m->ProbeDirectory("");
+  EXPECT_EQ(temporaries(), std::vector<fs::path>{fs::path(dir) / ".rikoro-tmp-live00"});
 }
 
-// A disk that fills up in the middle of the write keeps the old file whole.
-TEST_F(Files, FullDiskKeepsTheOldFile) {
+// A disk that fills up in the middle of the write leaves no part of the
+// new file and the old ones whole.
+TEST_F(Files, FullDiskLeavesNoPartOfTheNewFile) {
   StepTexts old_steps{};
   old_steps[1] = "old";
   WriteProgramFile(*m, "PROG", old_steps);
   const std::string old_bytes = HostRead(fs::path(dir) / "PROG");
-  HandOver h;
-  h.Steps = SampleProgram();
-  WriteHandOver(*m, h);
-  const std::string old_hand_over = HostRead(fs::path(dir) / "RIKORO$$");
 
   m->Core().disk->bytes_left = 30;
-  for (auto write : {+[](platform::Machine& mm) { WriteProgramFile(mm, "PROG", SampleProgram()); },
+  for (auto write : {+[](platform::Machine& mm) { WriteProgramFile(mm, "PROG2", SampleProgram()); },
                      +[](platform::Machine& mm) { WriteHandOver(mm, HandOver{}); }}) {
     try {
       write(*m);
@@ -264,8 +273,9 @@ TEST_F(Files, FullDiskKeepsTheOldFile) {
     }
   }
   EXPECT_EQ(HostRead(fs::path(dir) / "PROG"), old_bytes);
-  EXPECT_EQ(HostRead(fs::path(dir) / "RIKORO$$"), old_hand_over);
-  EXPECT_EQ(m->Files("*."), (std::vector<std::string>{"PROG", "RIKORO$$"}));
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"PROG"});
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::Machine& m = fuzz::Desk();
     const StepTexts steps = ReadProgramFile(m, "PROG");
     CheckSteps(steps);
+    m.Kill("PROG");  // a save never replaces a file
     WriteProgramFile(m, "PROG", steps);
     if (ReadProgramFile(m, "PROG") != steps) fuzz::Fail("a saved program reads back otherwise");
 
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const HandOver h = ReadHandOver(m);
       whole = true;
       CheckSteps(h.Steps);
+      m.Kill("RIKORO$$");
       WriteHandOver(m, h);
       const HandOver again = ReadHandOver(m);
       if (again.Steps != h.Steps || again.ProgramName != h.ProgramName || again.CommandLine != h.CommandLine) {

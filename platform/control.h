@@ -2,6 +2,7 @@
 // Ways of leaving the code that runs, carried as exceptions so that RAII
 // closes files on every path.
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -9,13 +10,16 @@ namespace platform {
 struct Restart {};
 
 // A failed DOS operation. The codes are the old DOS/BASIC error numbers:
-// 53 file not found, 61 disk full, 62 input past end of file,
-// 64 bad file name, 70 permission denied, 71 disk not ready.
+// 53 file not found, 58 file already exists, 61 disk full, 62 input past
+// end of file, 64 bad file name, 70 permission denied, 71 disk not ready.
 struct DosError {
   int code;
+  std::string file;  // DOS name of the file, where the handling names it (62)
+  explicit DosError(int c, std::string f = {}) : code(c), file(std::move(f)) {}
 };
 namespace dos_error {
 inline constexpr int kFileNotFound = 53;
+inline constexpr int kFileExists = 58;
 inline constexpr int kDiskFull = 61;
 inline constexpr int kInputPastEnd = 62;
 inline constexpr int kBadFileName = 64;

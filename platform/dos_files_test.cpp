@@ -73,12 +73,8 @@ TEST(DosFiles, NamesMapOntoTheHost) {
     EXPECT_EQ(f.ReadLine(), c.first_line) << sjis::Utf8(c.dos);
   }
   // Writing a Shift-JIS name makes the UTF-8 host name.
-  d.m->WriteFileAtomic(sjis::Sjis(u8"B:\\ｱｲｳ"), "x\r\n");
+  d.m->WriteNewFile(sjis::Sjis(u8"B:\\ｱｲｳ"), "x\r\n");
   EXPECT_TRUE(fs::exists(fs::path(d.drive_b) / "ｱｲｳ"));
-  // An existing name in other case is replaced, not doubled.
-  d.m->WriteFileAtomic("b:\\data\\PROG1", "new\r\n");
-  EXPECT_EQ(Get(fs::path(d.drive_b) / "DATA" / "Prog1"), "new\r\n");
-  EXPECT_FALSE(fs::exists(fs::path(d.drive_b) / "DATA" / "PROG1"));
 }
 
 TEST(DosFiles, FailuresCarryTheDosCodes) {
@@ -108,7 +104,7 @@ TEST(DosFiles, FailuresCarryTheDosCodes) {
   if (::geteuid() != 0) {  // root writes anywhere
     fs::permissions(fs::path(d.cwd) / "SUB", fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(CodeOf([&] { m.OpenOutput("SUB\\X"); }), 70);
-    EXPECT_EQ(CodeOf([&] { m.WriteFileAtomic("SUB\\X", "x"); }), 70);
+    EXPECT_EQ(CodeOf([&] { m.WriteNewFile("SUB\\X", "x"); }), 70);
     fs::permissions(fs::path(d.cwd) / "SUB", fs::perms::owner_all);
   }
   if (fs::is_directory("/sys/kernel")) {  // refuses new files even to root
@@ -157,9 +153,9 @@ TEST(DosFiles, TextLinesEndInCrLfAndReadingAcceptsLfAndAnOpenLastLine) {
 
 TEST(DosFiles, AFullDiskMidWriteLeavesTheOldFileWhole) {
   Disk d;
-  d.m->WriteFileAtomic("B:\\PROG", "old program\r\n");
+  d.m->WriteNewFile("B:\\PROG", "old program\r\n");
   d.m->Core().disk->bytes_left = 5;
-  EXPECT_EQ(CodeOf([&] { d.m->WriteFileAtomic("B:\\PROG", "a longer new program\r\n"); }), 61);
+  EXPECT_EQ(CodeOf([&] { d.m->WriteNewFile("B:\\NEW", "a longer new program\r\n"); }), 61);
   EXPECT_EQ(Get(fs::path(d.drive_b) / "PROG"), "old program\r\n");
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(d.drive_b)) left.push_back(e.path().filename().string());
@@ -199,7 +195,7 @@ TEST(DosFiles, TheDataFileIsFoundInTheInstalledDirectoryAfterTheCurrentOne) {
 
 TEST(DosFiles, WritesAndDeletesAreTraced) {
   Disk d;
-  d.m->WriteFileAtomic(sjis::Sjis(u8"B:\\ﾃｽﾄ"), "x");
+  d.m->WriteNewFile(sjis::Sjis(u8"B:\\ﾃｽﾄ"), "x");
   d.m->OpenOutput("LOG").Close();
   d.m->Kill(sjis::Sjis(u8"B:\\ﾃｽﾄ"));
   const auto& t = d.m->Core().trace;
@@ -210,14 +206,23 @@ TEST(DosFiles, WritesAndDeletesAreTraced) {
   EXPECT_FALSE(fs::exists(fs::path(d.drive_b) / "ﾃｽﾄ"));
 }
 
-TEST(DosFiles, AnAtomicWriteKeepsTheModeOfTheFileItReplaces) {
+// A new file never replaces one: not in other case, not a link, not one
+// that appears between the check and the final link.
+TEST(DosFiles, ANewFileNeverReplacesAnother) {
   Disk d;
-  const fs::path p = fs::path(d.cwd) / "P";
-  Put(p, "old");
-  fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  d.m->WriteFileAtomic("P", "new");
-  EXPECT_EQ(Get(p), "new");
-  EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const fs::path cwd = d.cwd;
+  Put(cwd / "Prog1", "old");
+  Put(cwd / "outside" / "TARGET", "outside");
+  fs::create_symlink(cwd / "outside" / "TARGET", cwd / "LINKED");
+  fs::create_symlink(cwd / "outside" / "NEW", cwd / "DANGLING");
+  for (const char* name : {"PROG1", "LINKED", "DANGLING"}) EXPECT_EQ(CodeOf([&] { d.m->WriteNewFile(name, "new"); }), 58) << name;
+  d.m->Core().before_link = [&](const std::string&) { Put(cwd / "LATE", "first"); };
+  EXPECT_EQ(CodeOf([&] { d.m->WriteNewFile("LATE", "second"); }), 58);
+  EXPECT_EQ(Get(cwd / "Prog1"), "old");
+  EXPECT_EQ(Get(cwd / "outside" / "TARGET"), "outside");
+  EXPECT_FALSE(fs::exists(cwd / "outside" / "NEW"));
+  EXPECT_EQ(Get(cwd / "LATE"), "first");
+  for (const auto& e : fs::directory_iterator(cwd)) EXPECT_NE(e.path().filename().string().rfind(".rikoro-", 0), 0u);
 }
 
 }  // namespace

@@ -51,6 +51,10 @@ inline std::string Extended(unsigned char code) { return std::string{'\0', stati
 // Colours 0..7: black, blue, green, cyan, red, magenta, yellow, white.
 // Text colours 8..15 are the same colours in reverse video.
 
+// The most a reader takes of a file unless it names its own limit: far
+// above any text file of the kit, far below what would fill memory.
+inline constexpr std::size_t kInputLimit = 16u << 20;
+
 // An open DOS text file. Closing is RAII; Close() may be called early.
 class DosFile {
  public:
@@ -182,12 +186,24 @@ class Machine {
   // Names are DOS names (Shift-JIS, "\" separators, optional "X:" drive),
   // mapped onto the host as the machine's file layer says. Failures throw
   // DosError with the DOS code.
-  DosFile OpenInput(std::string_view name);
+  // Reads only a regular file (a link to one is fine) of at most
+  // `max_bytes`; anything else is DosError{53}. Never blocks on a FIFO.
+  DosFile OpenInput(std::string_view name, std::size_t max_bytes = kInputLimit);
+  // Writing never follows a link: a link or special file in the way is
+  // DosError{70}.
   DosFile OpenOutput(std::string_view name);
   DosFile OpenAppend(std::string_view name);
-  // Writes a whole text file through a temporary name and a rename, so that
-  // a crash leaves either the old file or the complete new one.
-  void WriteFileAtomic(std::string_view name, std::string_view bytes);
+  // Appends the bytes whole or not at all: a write cut short (a full disk)
+  // is taken back before the DosError leaves.
+  void AppendWhole(std::string_view name, std::string_view bytes);
+  // Writes a new file whole through a temporary name that is then linked
+  // into place: a crash leaves no part of it, and it never replaces a file.
+  // DosError{58} when the name is taken, also when it was taken meanwhile.
+  void WriteNewFile(std::string_view name, std::string_view bytes);
+  // Proves that a directory ("" = the current one, else ending in "\") can
+  // be written, with a name of the kit's own that no DOS file can have.
+  // Temporaries left by a save that died are removed on the way.
+  void ProbeDirectory(std::string_view dos_dir);
   void Kill(std::string_view name);
   // Directory search. `pattern` is "<dir>*." (names without extension) or one
   // exact name. Returns DOS names (Shift-JIS, no directory part) in byte

@@ -40,6 +40,10 @@ struct DiskBudget {
   std::optional<std::int64_t> bytes_left;
 };
 
+// A seam for tests: called by WriteNewFile between its last check and the
+// link that puts the finished file into place, with the DOS name.
+using BeforeLink = std::function<void(const std::string& dos_name)>;
+
 // Printer bytes are kept as runs: a run is the bytes sent by consecutive
 // PrinterByte calls; any other machine call (PrinterSetup too) ends it. Each
 // run gives one trace line "print <bytes hex>" and is appended to the
@@ -69,6 +73,7 @@ struct MachineCore {
   PortBus bus;
   PrinterState printer;
   std::shared_ptr<DiskBudget> disk = std::make_shared<DiskBudget>();
+  BeforeLink before_link;
   std::unique_ptr<std::ofstream> trace_file;
   std::deque<HostEvent> events;              // taken from the backend, not yet handled
   std::optional<std::int64_t> script_end_ns; // headless: when the process ends

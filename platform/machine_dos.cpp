@@ -1,5 +1,8 @@
-// DOS files: open, atomic write, delete, directory search.
+// DOS files: open, whole appends, new files linked into place, delete,
+// directory search.
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,25 +48,33 @@ std::vector<fs::path> DataDirs(const MachineCore& c) {
   return dirs;
 }
 
-std::string ReadWhole(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail(DosCodeOfErrno(errno, true));
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Only a regular file is read, and no more than `max_bytes` of it: a FIFO,
+// a device or a file that keeps growing would hang the kit or fill memory.
+// Opening never blocks, so a FIFO is refused without waiting for a writer.
+std::string ReadWhole(const fs::path& path, std::size_t max_bytes) {
+  Fd f{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  if (f.fd < 0) Fail(DosCodeOfErrno(errno, true));
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) Fail(dos_error::kFileNotFound);
+  if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) Fail(dos_error::kFileNotFound);
+  if (static_cast<std::uint64_t>(st.st_size) > max_bytes) Fail(dos_error::kFileNotFound);
   std::string data;
   char buf[16384];
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    const ssize_t n = ::read(f.fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail(DosCodeOfErrno(errno, true));
     }
     if (n == 0) break;
     data.append(buf, static_cast<std::size_t>(n));
+    if (data.size() > max_bytes) Fail(dos_error::kFileNotFound);  // it grew while being read
   }
   // A DOS text file ends at its first end-of-file mark (1Ah).
   if (const auto eof = data.find('\x1A'); eof != std::string::npos) data.resize(eof);
@@ -72,12 +83,24 @@ std::string ReadWhole(const fs::path& path) {
 
 std::string Utf8Name(std::string_view dos) { return sjis::Utf8(dos); }
 
+// Opens for writing without following a link; a FIFO or device in the way
+// is refused before a byte goes to it (O_NONBLOCK: a FIFO without reader
+// fails at once, one with a reader is caught by the check after).
+int OpenWritable(const fs::path& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) Fail(errno == ELOOP || errno == ENXIO ? dos_error::kPermissionDenied : DosCodeOfErrno(errno, false));
+  Fd f{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Fail(dos_error::kPermissionDenied);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  f.fd = -1;
+  return fd;
+}
+
 DosFile OpenForWriting(MachineCore& c, std::string_view name, bool append) {
   const HostTarget t = ResolveDos(c, name);
   if (t.leaf.empty()) Fail(dos_error::kBadFileName);
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-  const int fd = ::open(t.Path().c_str(), flags, 0666);
-  if (fd < 0) Fail(DosCodeOfErrno(errno, false));
+  const int fd = OpenWritable(t.Path(), append ? O_APPEND : O_TRUNC);
   auto impl = std::make_unique<DosFile::Impl>();
   impl->fd = fd;
   impl->disk = c.disk;
@@ -91,9 +114,52 @@ mode_t NewFileMode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
+// The kit's own scratch names: a leading dot and more than 8.3 allow, so no
+// DOS name can be one and the listing never shows them.
+constexpr char kScratchPrefix[] = ".rikoro-";
+// A save takes a moment; a temporary this old belongs to a save that died.
+constexpr auto kStaleScratchAge = std::chrono::minutes(10);
+
+std::string ScratchPattern(const fs::path& dir) { return (dir / (std::string(kScratchPrefix) + "tmp-XXXXXX")).string(); }
+
+void RemoveStaleScratch(const fs::path& dir) {
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(kScratchPrefix, 0) != 0) continue;
+    std::error_code ec2;
+    if (!it->is_regular_file(ec2) || it->is_symlink(ec2)) continue;
+    const auto written = fs::last_write_time(it->path(), ec2);
+    if (!ec2 && now - written > kStaleScratchAge) fs::remove(it->path(), ec2);
+  }
+}
+
+fs::path DirectoryOf(const MachineCore& c, std::string_view dos_dir) {
+  if (dos_dir.empty()) {
+    fs::path dir = CurrentDir(c);
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) Fail(dos_error::kDiskNotReady);
+    return dir;
+  }
+  const HostTarget t = ResolveDos(c, dos_dir);
+  if (!t.leaf.empty()) Fail(dos_error::kBadFileName);
+  return t.dir;
+}
+
+// Puts `temp` at `target` unless something is there already. A file system
+// without the no-replace rename gets a hard link, which never replaces either.
+void LinkIntoPlace(const std::string& temp, const fs::path& target) {
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
+  if (errno == EEXIST) Fail(dos_error::kFileExists);
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) Fail(DosCodeOfErrno(errno, false));
+  if (::link(temp.c_str(), target.c_str()) != 0) Fail(errno == EEXIST ? dos_error::kFileExists : DosCodeOfErrno(errno, false));
+  ::unlink(temp.c_str());
+}
+
 }  // namespace
 
-DosFile Machine::OpenInput(std::string_view name) {
+DosFile Machine::OpenInput(std::string_view name, std::size_t max_bytes) {
   Boundary(*core_);
   HostTarget t = ResolveDos(*core_, name);
   if (t.leaf.empty()) Fail(dos_error::kBadFileName);
@@ -111,7 +177,7 @@ DosFile Machine::OpenInput(std::string_view name) {
   if (!t.exists) Fail(dos_error::kFileNotFound);
   auto impl = std::make_unique<DosFile::Impl>();
   impl->input = true;
-  impl->data = ReadWhole(t.Path());
+  impl->data = ReadWhole(t.Path(), max_bytes);
   impl->disk = core_->disk;
   return DosFile(std::move(impl));
 }
@@ -126,40 +192,72 @@ DosFile Machine::OpenAppend(std::string_view name) {
   return OpenForWriting(*core_, name, true);
 }
 
-void Machine::WriteFileAtomic(std::string_view name, std::string_view bytes) {
+void Machine::AppendWhole(std::string_view name, std::string_view bytes) {
   Boundary(*core_);
   const HostTarget t = ResolveDos(*core_, name);
   if (t.leaf.empty()) Fail(dos_error::kBadFileName);
-  std::error_code ec;
-  if (t.exists && fs::is_directory(t.Path(), ec)) Fail(dos_error::kPermissionDenied);
-  // A dot in the temporary name keeps it out of the "*." listing.
-  std::string temp = (t.dir / (".rikoro-" + t.leaf + "-XXXXXX")).string();
+  Fd f{OpenWritable(t.Path(), O_APPEND)};
+  Trace(*core_, "file write " + Utf8Name(name));
+  struct stat before {};
+  if (::fstat(f.fd, &before) != 0) Fail(DosCodeOfErrno(errno, false));
+  DiskBudget& disk = *core_->disk;
+  try {
+    WriteAll(f.fd, bytes, disk);
+  } catch (const DosError&) {
+    // Cut back to the length before: the next append starts on a whole record.
+    struct stat now {};
+    if (::fstat(f.fd, &now) == 0 && now.st_size > before.st_size && ::ftruncate(f.fd, before.st_size) == 0 &&
+        disk.bytes_left) {
+      *disk.bytes_left += now.st_size - before.st_size;
+    }
+    throw;
+  }
+  const int closing = f.fd;
+  f.fd = -1;
+  if (::close(closing) != 0 && errno != EINTR) Fail(DosCodeOfErrno(errno, false));
+}
+
+void Machine::WriteNewFile(std::string_view name, std::string_view bytes) {
+  Boundary(*core_);
+  const HostTarget t = ResolveDos(*core_, name);
+  if (t.leaf.empty()) Fail(dos_error::kBadFileName);
+  RemoveStaleScratch(t.dir);
+  if (t.exists) Fail(dos_error::kFileExists);
+  std::string temp = ScratchPattern(t.dir);
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) Fail(DosCodeOfErrno(errno, false));
   struct Temp {
     std::string path;
     int fd;
-    bool keep = false;
     ~Temp() {
       if (fd >= 0) ::close(fd);
-      if (!keep) ::unlink(path.c_str());
+      ::unlink(path.c_str());  // gone already once it is linked into place
     }
   } guard{temp, fd};
-  struct stat st {};
-  const mode_t mode = t.exists && ::stat(t.Path().c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
-  ::fchmod(fd, mode);
+  ::fchmod(fd, NewFileMode());
   Trace(*core_, "file write " + Utf8Name(name));
   WriteAll(fd, bytes, *core_->disk);
   if (::fsync(fd) != 0) Fail(DosCodeOfErrno(errno, false));
   const int closing = guard.fd;
   guard.fd = -1;
   if (::close(closing) != 0 && errno != EINTR) Fail(DosCodeOfErrno(errno, false));
-  if (::rename(temp.c_str(), t.Path().c_str()) != 0) Fail(DosCodeOfErrno(errno, false));
-  guard.keep = true;
+  if (core_->before_link) core_->before_link(std::string(name));
+  LinkIntoPlace(temp, t.Path());
   if (const int dfd = ::open(t.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-    ::fsync(dfd);  // the rename itself reaches the disk
+    ::fsync(dfd);  // the new name itself reaches the disk
     ::close(dfd);
   }
+}
+
+void Machine::ProbeDirectory(std::string_view dos_dir) {
+  Boundary(*core_);
+  const fs::path dir = DirectoryOf(*core_, dos_dir);
+  RemoveStaleScratch(dir);
+  std::string probe = ScratchPattern(dir);
+  const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+  if (fd < 0) Fail(DosCodeOfErrno(errno, false));
+  ::close(fd);
+  ::unlink(probe.c_str());
 }
 
 void Machine::Kill(std::string_view name) {

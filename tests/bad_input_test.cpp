@@ -78,6 +78,7 @@ bool IsMainScreen(const std::vector<std::string>& rows) {
 }
 
 const std::string kLabelMessage = " RIKORO.LBL のなかみがありません。半角４文字以内で指定してください。";
+const std::string kMenuMessage = " RIKORO.DAT のなかみが途中で終わっています。入れなおしてください。";
 const std::string kDiskBox = "フロッピーディスクが入っていません！";
 
 struct Options {
@@ -187,10 +188,10 @@ void ExpectMainScreen(const Desk& d, const std::map<std::string, std::string>& b
   EXPECT_EQ(d.Files(), before);
 }
 
-void ExpectLabelMessage(const Desk& d, const std::map<std::string, std::string>& before) {
+void ExpectEndMessage(const Desk& d, const std::map<std::string, std::string>& before, const std::string& message) {
   const auto rows = d.Screen("last");
   ASSERT_FALSE(rows.empty()) << d.Log();
-  EXPECT_EQ(rows[0].rfind(kLabelMessage, 0), 0u) << rows[0];
+  EXPECT_EQ(rows[0].rfind(message, 0), 0u) << rows[0];
   EXPECT_EQ(d.Files(), before);
 }
 
@@ -216,7 +217,7 @@ TEST(BadInput, MissingMenuFileLeavesEveryMenuOnTheMainScreen) {
 }
 
 // A file without the section a screen needs ends the trainer with the
-// message of the file's end (error 62), as the system does.
+// message of the file's end (error 62), naming the menu file.
 TEST(BadInput, MenuFileEmptyOrLackingEachSectionInTurn) {
   struct Row {
     std::string tag;
@@ -255,7 +256,7 @@ TEST(BadInput, MenuFileEmptyOrLackingEachSectionInTurn) {
     Spill(d.work / "KEEP", OutputEightProgram());
     const auto before = d.Files();
     d.Pupil(row.keys, WithArgs(row.args));
-    ExpectLabelMessage(d, before);
+    ExpectEndMessage(d, before, kMenuMessage);
   }
 }
 
@@ -434,7 +435,7 @@ TEST(BadInput, LabelFilesOfBlanksOneBytePathsLogInsideTheDataDirectory) {
     auto before = d.Files();
     d.Pupil({"F1", "RET"});
     if (row.log.empty()) {
-      ExpectLabelMessage(d, before);
+      ExpectEndMessage(d, before, kLabelMessage);
       continue;
     }
     ASSERT_TRUE(fs::exists(d.work / row.log)) << d.Log();

@@ -88,7 +88,7 @@ TEST(MenuEntry, MissingSectionEndsTheTrainerWithItsMessage) {
   TrainerRun run;
   std::ofstream(run.dir + "/RIKORO.DAT", std::ios::binary) << "F01\r\n" << sjis::Sjis("出力  1　ON") << "\r\n/\r\n";
   run.Trainer({"F2", "RET"});
-  EXPECT_EQ(sjis::Utf8(run.Row("last", 1)).rfind(" RIKORO.LBL のなかみがありません。", 0), 0u);
+  EXPECT_EQ(sjis::Utf8(run.Row("last", 1)).rfind(" RIKORO.DAT のなかみが途中で終わっています。", 0), 0u);
 }
 
 }  // namespace

@@ -19,6 +19,11 @@ struct MenuList {
 inline constexpr int kMenuMaxItems = 22;
 
 inline constexpr const char* kMenuFile = "RIKORO.DAT";
+// The kit's own file is about 8 KB; a teacher's may grow, not to this.
+inline constexpr std::size_t kMenuFileLimit = 4u << 20;
+
+// One line of the menu file; its early end is DosError 62 naming the file.
+std::string ReadMenuLine(platform::DosFile& file);
 
 // Reads the section from the start of the file. A missing file throws
 // DosError 53, a missing tag or terminator DosError 62 (the file ends first).

@@ -4,6 +4,7 @@
 
 #include "common/sjis.h"
 #include "platform/control.h"
+#include "trainer/edit/menu_section.h"
 #include "trainer/shell/commands.h"
 #include "trainer/shell/screen_helpers.h"
 
@@ -30,8 +31,8 @@ void HelpViewer(Trainer& t, platform::Machine& m) {
   m.ArmTrap(platform::trap::kHelp, false);
   const std::string tag = HelpTag(t);
   {
-    platform::DosFile file = m.OpenInput("rikoro.dat");
-    while (file.ReadLine() != tag) {
+    platform::DosFile file = m.OpenInput("rikoro.dat", kMenuFileLimit);
+    while (ReadMenuLine(file) != tag) {
     }
     m.Bell();
     m.TextWindow(1, 24);

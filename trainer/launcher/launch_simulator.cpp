@@ -1,6 +1,7 @@
 // The action of item n of "F19": the hand-over file, then PLANTn in the
 // trainer's place, or the "still being prepared" box when it is absent.
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "common/program_files.h"
@@ -19,17 +20,32 @@ void RemoveHandOver(platform::Machine& m) {
   }
 }
 
-void ShowNotYetBox(platform::Machine& m) {
-  static const std::string kComing = sjis::Sjis(u8"    　    　開発中お楽しみに！          ");
-  static const std::string kPressKey = sjis::Sjis(u8"  　　   何かキーを押して下さい。       ");
+// The blue box of the launcher: two lines, then any key. `before_text`
+// runs once the box is blank.
+void ShowLauncherBox(platform::Machine& m, const std::string& first, const std::string& second,
+                     const std::function<void()>& before_text = {}) {
   m.FillBox(152, 192, 488, 256, 1);
   m.TextWindow(1, 24);
   for (int row = 13; row <= 16; ++row) m.PrintAt(row, 20, 7, std::string(42, ' '));
-  RemoveHandOver(m);
-  m.PrintAt(14, 21, 7, kComing);
-  m.PrintAt(15, 21, 6, kPressKey);
+  if (before_text) before_text();
+  m.PrintAt(14, 21, 7, first);
+  m.PrintAt(15, 21, 6, second);
   while (m.InkeyIdle().empty()) {
   }
+}
+
+void ShowNotYetBox(platform::Machine& m) {
+  static const std::string kComing = sjis::Sjis(u8"    　    　開発中お楽しみに！          ");
+  static const std::string kPressKey = sjis::Sjis(u8"  　　   何かキーを押して下さい。       ");
+  ShowLauncherBox(m, kComing, kPressKey, [&] { RemoveHandOver(m); });
+}
+
+// Without the hand-over file no simulator can take the program: the
+// current directory cannot be written (or a file is in the way).
+void ShowNoHandOverBox(platform::Machine& m) {
+  static const std::string kCannot = sjis::Sjis(u8"  ここには引き継ぎファイルを作れません！");
+  static const std::string kWhatToDo = sjis::Sjis(u8"  書き込めるフォルダで起動し、キーを押す");
+  ShowLauncherBox(m, kCannot, kWhatToDo);
 }
 
 }  // namespace
@@ -37,7 +53,12 @@ void ShowNotYetBox(platform::Machine& m) {
 void LaunchSimulator(Trainer& t, platform::Machine& m, int plant) {
   t.LastCommand += std::to_string(plant);
   std::erase(t.LastCommand, ' ');
-  WriteHandOver(m, HandOverOf(t));
+  try {
+    WriteHandOver(m, HandOverOf(t));
+  } catch (const platform::DosError&) {
+    ShowNoHandOverBox(m);
+    return;
+  }
   m.Tone(2000, 1);
   const std::string name = "PLANT" + std::to_string(plant);
   if (!m.ProgramPresent(name)) {

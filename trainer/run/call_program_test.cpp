@@ -85,7 +85,7 @@ TEST(CallProgram, RefusedCallsEndTheRunWithTheTopProgram) {
     for (const auto& [name, steps] : c.files) {
       std::string bytes;
       for (const auto& s : steps) bytes += run_test::S(s) + "\r\n";
-      b.m->WriteFileAtomic(run_test::S(name), bytes);
+      b.m->WriteNewFile(run_test::S(name), bytes);
     }
     b.Watch();
     b.Run();

@@ -36,7 +36,7 @@ class StopAndHelpHeldOff {
 std::optional<std::string> ReadLabelItem(platform::Machine& m, const std::string& path) {
   try {
     if (!m.Exists(path)) return std::nullopt;
-    platform::DosFile file = m.OpenInput(path);
+    platform::DosFile file = m.OpenInput(path, kLabelFileLimit);
     if (file.Length() < 2) return "_";
     // As INPUT# did, blank lines before the item are passed over; a file
     // without an item reads past its end.
@@ -51,15 +51,15 @@ std::optional<std::string> ReadLabelItem(platform::Machine& m, const std::string
   }
 }
 
-// Appends to the day's log; a log that cannot be written stops logging for
-// this start of the trainer and stays silent, so the pupil can work on.
-void AppendToLog(Trainer& t, platform::Machine& m, const std::string& record) {
+// Appends a record to the day's log, whole or not at all. A log that cannot
+// be written (a full or write-protected disk, a link in the way) stays
+// silent, so the pupil works on; the next record tries again.
+bool AppendToLog(platform::Machine& m, const std::string& path, const std::string& record) {
   try {
-    platform::DosFile file = m.OpenAppend(t.DataDir + t.LogFileName);
-    file.Write(record);
-    file.Close();
+    m.AppendWhole(path, record);
+    return true;
   } catch (const platform::DosError&) {
-    t.LogBroken = true;
+    return false;
   }
 }
 
@@ -72,7 +72,7 @@ void StartLog(Trainer& t, platform::Machine& m) {
     t.LogLabel = MakeLogLabel(*item);
     const std::string date = m.Date();
     t.LogFileName = MakeLogFileName(t.LogLabel, date);
-    if (t.LogSequence < 1) AppendToLog(t, m, HeaderRecord(t, date, m.TimeOfDay()));
+    if (t.LogSequence < 1) AppendToLog(m, t.DataDir + t.LogFileName, HeaderRecord(t, date, m.TimeOfDay()));
   } else if (t.LogSequence < 1) {
     t.LogLabel.clear();
     t.LogSwitch = kLogOff;
@@ -87,8 +87,10 @@ void WriteLogRecord(Trainer& t, platform::Machine& m) {
   t.LogSequence += 1;
   if (t.LogSwitch == kLogOn && !t.LogBroken) {
     const StopAndHelpHeldOff held{m};
-    AppendToLog(t, m, CommandRecord(t, m.TimeOfDay()));
-    for (int i = 1; i <= 20; ++i) t.LoggedSteps[i] = t.Steps[i];
+    // A record that was not written leaves its changed steps to the next one.
+    if (AppendToLog(m, t.DataDir + t.LogFileName, CommandRecord(t, m.TimeOfDay()))) {
+      for (int i = 1; i <= 20; ++i) t.LoggedSteps[i] = t.Steps[i];
+    }
   }
   t.LastCommand.clear();
 }

@@ -7,6 +7,8 @@
 #include "trainer/shell/trainer.h"
 
 inline constexpr const char* kLabelFile = "RIKORO.LBL";
+// The label is 4 bytes; the file is a line a teacher typed.
+inline constexpr std::size_t kLabelFileLimit = 64u << 10;
 inline constexpr const char* kLogOn = "LOG=ON";
 inline constexpr const char* kLogOff = "LOG=OFF";
 

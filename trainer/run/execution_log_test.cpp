@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "common/sjis.h"
+#include "platform/machine_core.h"
 #include "platform/testing.h"
 #include "trainer/shell/commands.h"
 #include "trainer/shell/trainer_main.h"
@@ -245,16 +247,50 @@ TEST(WriteLogRecord, WithoutLabelNothingIsWrittenButRecordsAreCounted) {
   EXPECT_EQ(b->Read("AB__0315.LOG"), "< 4  IN-10:00:00 OUT-10:00:03 SIM \r\n >\r\n");  // after the 3-second pause
 }
 
-TEST(WriteLogRecord, LogThatCannotBeWrittenStopsLoggingSilently) {
-  auto b = Open();
-  Trainer& t = b->t;
-  b->Put("RIKORO.LBL", "AB\r\n");
-  fs::create_directory(fs::path(b->dir) / "AB__0315.LOG");  // no file can be opened under that name
-  StartLog(t, *b->m);
-  EXPECT_TRUE(t.LogBroken);
-  WriteLogRecord(t, *b->m);
-  WriteLogRecord(t, *b->m);
-  EXPECT_EQ(t.LogSequence, 2);
+// A record that cannot be written is dropped whole and the pupil works on;
+// the next record tries again and lists every step changed since the last
+// one that was written.
+TEST(WriteLogRecord, ALogThatCannotBeWrittenDropsWholeRecordsAndTriesAgain) {
+  const std::string header = "<yesterday>\r\n";
+  struct Obstacle {
+    const char* what;
+    std::function<void(Logbook&)> block, clear;
+  };
+  const fs::path outside = fs::path(platform::testing::MakeTempDir()) / "OUTSIDE";
+  const Obstacle obstacles[] = {
+      {"a directory", [](Logbook& b) { fs::create_directory(fs::path(b.dir) / "AB__0315.LOG"); },
+       [&](Logbook& b) { fs::remove(fs::path(b.dir) / "AB__0315.LOG"); b.Put("AB__0315.LOG", header); }},
+      {"a link", [&](Logbook& b) { b.Put("OUTSIDE", ""); fs::create_symlink(outside, fs::path(b.dir) / "AB__0315.LOG"); },
+       [&](Logbook& b) { fs::remove(fs::path(b.dir) / "AB__0315.LOG"); b.Put("AB__0315.LOG", header); }},
+      {"a full disk", [&](Logbook& b) { b.Put("AB__0315.LOG", header); b.m->Core().disk->bytes_left = 20; },
+       [](Logbook& b) { b.m->Core().disk->bytes_left.reset(); }},
+  };
+  for (const Obstacle& o : obstacles) {
+    SCOPED_TRACE(o.what);
+    auto b = Open();
+    Trainer& t = b->t;
+    t.LogSwitch = "LOG=ON";
+    t.LogFileName = "AB__0315.LOG";
+    o.block(*b);
+    t.Steps[1] = "A1";
+    for (const char* command : {"ONE", "TWO"}) {
+      t.CommandStartTime = "10:00:00";
+      t.LastCommand = command;
+      WriteLogRecord(t, *b->m);
+      EXPECT_EQ(t.LastCommand, "");
+    }
+    EXPECT_FALSE(fs::exists(outside));
+    if (fs::is_regular_file(fs::path(b->dir) / "AB__0315.LOG")) {
+      EXPECT_EQ(b->Read("AB__0315.LOG"), header);
+    }
+    o.clear(*b);
+    t.Steps[2] = "A2";
+    t.CommandStartTime = "10:00:00";
+    t.LastCommand = "THREE";
+    WriteLogRecord(t, *b->m);
+    EXPECT_EQ(t.LogSequence, 3);
+    EXPECT_EQ(b->Read("AB__0315.LOG"), header + "< 3  IN-10:00:00 OUT-10:00:00 THREE \r\n | 1 :A1 \r\n | 2 :A2 \r\n >\r\n");
+  }
 }
 
 TEST(WriteLogRecord, StopAndHelpKeepTheirStateAroundARecord) {

@@ -122,7 +122,7 @@ struct Bench {
   void Save(std::string_view name, std::initializer_list<std::string_view> steps) {
     std::string bytes;
     for (auto s : steps) bytes += S(s) + "\r\n";
-    m->WriteFileAtomic(S(name), bytes);
+    m->WriteNewFile(S(name), bytes);
   }
   // Every LEFT key during the run records the screen in `seen`.
   void Watch() {

@@ -61,7 +61,7 @@ struct Trainer {
   std::string LogFileName;
   StepTexts LoggedSteps{};
   std::string NameAtFileCommand;
-  bool LogBroken = false;  // the log could not be written: logging stops for this start
+  bool LogBroken = false;  // logging is on but there is no log file name (label file gone)
 
   // ---- program files ----
   std::vector<std::string> ProgramList;

@@ -61,7 +61,8 @@ int MoveNameKey(int j, int trap) {
   }
 }
 
-std::optional<std::string> NameKeyboard(Trainer& t, platform::Machine& m, const NameKeyTable& keys) {
+std::optional<std::string> NameKeyboard(Trainer& t, platform::Machine& m, const NameKeyTable& keys,
+                                        const StoreUnderName& store) {
   int j = 1;
   CursorTraps traps(m, [&](int trap) {
     ShowKey(m, keys, j, kKeyColour);
@@ -96,14 +97,16 @@ std::optional<std::string> NameKeyboard(Trainer& t, platform::Machine& m, const 
         name.clear();
       } else {
         m.Tone(4000, 1);
-        // The file may have appeared since the list was read: saving never
-        // overwrites, so look again right before the caller writes.
-        if (m.Exists(ProgramFilePath(t, name))) {
+        // The file may have appeared since the list was read, or appear
+        // while it is written (another pupil's save): saving never
+        // overwrites, and either way the pupil spells another name.
+        const std::string chosen = name.substr(0, kMaxProgramName);
+        if (m.Exists(ProgramFilePath(t, chosen)) || !store(chosen)) {
           RefuseName(m);
           name.clear();
           continue;
         }
-        return name.substr(0, kMaxProgramName);
+        return chosen;
       }
     } else {
       if (name.size() < kMaxProgramName) name += keys[static_cast<std::size_t>(j)];

@@ -2,6 +2,7 @@
 // The on-screen keyboard of the save command: 60 keys of half-width
 // katakana, digits, "ｯ", "戻る" and "ＯＫ", moved over with the cursor keys.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,7 +23,12 @@ int NameKeyColumn(int j);
 // The selected key after a cursor trap (11..14), with wrap.
 int MoveNameKey(int j, int trap);
 
-// Spells a name on the keyboard the caller has drawn. Returns the name, or
-// nothing when the pupil pressed Escape. A name that ProgramList entries
-// 1..100 hold (first 8 bytes), or whose file exists by now, is refused.
-std::optional<std::string> NameKeyboard(Trainer& t, platform::Machine& m, const NameKeyTable& keys);
+// Stores the program under a name; false when the name was taken meanwhile.
+using StoreUnderName = std::function<bool(const std::string& name)>;
+
+// Spells a name on the keyboard the caller has drawn and stores the program
+// under it. Returns the name, or nothing when the pupil pressed Escape. A
+// name that ProgramList entries 1..100 hold (first 8 bytes), whose file
+// exists by now, or that `store` finds taken, is refused alike.
+std::optional<std::string> NameKeyboard(Trainer& t, platform::Machine& m, const NameKeyTable& keys,
+                                        const StoreUnderName& store);

@@ -36,10 +36,9 @@ bool SameStart(std::string_view found, std::string_view sought) {
 
 void ReadProgramList(Trainer& t, platform::Machine& m) {
   // Writing and removing a scratch file first makes a missing or
-  // write-protected data disk fail here, before any grid is drawn.
-  static const std::string kProbe = sjis::Sjis(u8"ﾀﾞﾐｰ.DAT");
-  m.OpenOutput(t.DataDir + kProbe).Close();
-  m.Kill(t.DataDir + kProbe);
+  // write-protected data disk fail here, before any grid is drawn. The
+  // scratch name is the machine's own, so no pupil's file is touched.
+  m.ProbeDirectory(t.DataDir);
 
   const std::vector<std::string> names = m.Files(t.DataDir + "*.");
   t.ProgramList.assign(kProgramListEntries + 1, std::string{});

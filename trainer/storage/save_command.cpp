@@ -3,6 +3,7 @@
 #include "common/program_files.h"
 #include "common/sjis.h"
 #include "trainer/shell/commands.h"
+#include "trainer/shell/error_trap.h"
 #include "trainer/storage/name_keyboard.h"
 #include "trainer/storage/program_list.h"
 
@@ -43,6 +44,20 @@ void DrawNameKeyboard(platform::Machine& m, const NameKeyTable& keys) {
   m.Box(376, 96, 608, 144, 0);
 }
 
+// A save that failed for want of room or of write access: the pupil must
+// not believe the program saved.
+[[noreturn]] void RefuseUnwritableDisk(platform::Machine& m, int code) {
+  static const std::string kFull = sjis::Sjis(u8"  ディスクがいっぱいです！");
+  static const std::string kProtected = sjis::Sjis(u8"  ディスクに書き込めません！");
+  static const std::string kNotSaved = sjis::Sjis(u8"  保存できませんでした。何かキーを押す。");
+  ShowDiskBox(m, code == platform::dos_error::kDiskFull ? kFull : kProtected, kNotSaved);
+  throw platform::Restart{};
+}
+
+bool IsUnwritableDisk(int code) {
+  return code == platform::dos_error::kDiskFull || code == platform::dos_error::kPermissionDenied;
+}
+
 }  // namespace
 
 void SaveCommand(Trainer& t, platform::Machine& m) {
@@ -51,7 +66,12 @@ void SaveCommand(Trainer& t, platform::Machine& m) {
   m.Bell();
   t.NameAtFileCommand = t.ProgramName;
 
-  PrepareProgramListScreen(t, m, 383);
+  try {
+    PrepareProgramListScreen(t, m, 383);
+  } catch (const platform::DosError& e) {
+    if (IsUnwritableDisk(e.code)) RefuseUnwritableDisk(m, e.code);
+    throw;
+  }
 
   ShowSavedNames(t, m);
   if (t.ProgramList.size() > kMaxSavedNames && !t.ProgramList[kMaxSavedNames].empty()) RefuseFullDirectory(m);
@@ -59,9 +79,17 @@ void SaveCommand(Trainer& t, platform::Machine& m) {
   const NameKeyTable keys = BuildNameKeys();
   DrawNameKeyboard(m, keys);
 
-  const std::optional<std::string> name = NameKeyboard(t, m, keys);
+  const std::optional<std::string> name = NameKeyboard(t, m, keys, [&](const std::string& chosen) {
+    try {
+      WriteProgramFile(m, ProgramFilePath(t, chosen), t.Steps);
+      return true;
+    } catch (const platform::DosError& e) {
+      if (e.code == platform::dos_error::kFileExists) return false;
+      if (IsUnwritableDisk(e.code)) RefuseUnwritableDisk(m, e.code);
+      throw;
+    }
+  });
   if (name) {
-    WriteProgramFile(m, ProgramFilePath(t, *name), t.Steps);
     t.ProgramName = *name;
   } else {
     m.Tone(500, 1);

@@ -175,7 +175,7 @@ TEST_F(SaveCommandTest, UsedNamesAreRefusedByTheirBytes) {
 TEST_F(SaveCommandTest, ListedNameBlocksItsFirstEightBytes) {
   t.ProgramList[1] = sjis::Sjis("ｶｷｸｹｺｻｼｽｾ");
   Start(PressNameKeys({6, 7, 8, 9, 10, 11, 12, 13, 60, 6, 60}));
-  const std::optional<std::string> name = NameKeyboard(t, *m, BuildNameKeys());
+  const std::optional<std::string> name = NameKeyboard(t, *m, BuildNameKeys(), [](const std::string&) { return true; });
   ASSERT_TRUE(name);
   EXPECT_EQ(sjis::Utf8(*name), "ｶ");
   EXPECT_EQ(Tones(4000), 1);
@@ -193,19 +193,36 @@ TEST_F(SaveCommandTest, FileMadeAfterTheListWasReadIsNotOverwritten) {
   EXPECT_EQ(HostRead("ｳ"), FileBytes());
 }
 
-// The disk fills up while the program is written: no half file, no new name.
-TEST_F(SaveCommandTest, FullDiskLeavesNoPartialFile) {
-  Start(PressNameKeys({1, 60}));
+// The disk fills up while the program is written: no half file, no new
+// name, and the pupil is told that nothing was saved.
+TEST_F(SaveCommandTest, FullDiskSaysNothingWasSaved) {
+  std::vector<std::string> keys = PressNameKeys({1, 60});
+  keys.push_back("RET");  // for the box
+  Start(keys);
   m->Core().disk->bytes_left = 10;
-  try {
-    SaveCommand(t, *m);
-    FAIL() << "saved on a full disk";
-  } catch (const platform::DosError& e) {
-    EXPECT_EQ(e.code, platform::dos_error::kDiskFull);
-  }
+  EXPECT_THROW(SaveCommand(t, *m), platform::Restart);
+  EXPECT_EQ(Text(14, 21, 26), "  ディスクがいっぱいです！");
+  EXPECT_EQ(Text(15, 21, 40), "  保存できませんでした。何かキーを押す。");
+  EXPECT_EQ(m->Core().graphics.At(152, 192), 4);
   EXPECT_TRUE(HostNames().empty());
   EXPECT_EQ(t.ProgramName, "OLD");
   EXPECT_EQ(t.Steps, steps);
+}
+
+// Another pupil's save takes the name between the last check and the link:
+// the name is refused as if it had been listed, and another one is spelled.
+TEST_F(SaveCommandTest, NameTakenWhileSavingIsRefusedAndAnotherSpelled) {
+  std::vector<std::string> keys = PressNameKeys({1, 60, 2, 60});
+  Start(keys);
+  int links = 0;
+  m->Core().before_link = [&](const std::string&) {
+    if (links++ == 0) PutFile("ｱ", "theirs\r\n");
+  };
+  SaveCommand(t, *m);
+  EXPECT_EQ(HostRead("ｱ"), "theirs\r\n");
+  EXPECT_EQ(sjis::Utf8(t.ProgramName), "ｲ");
+  EXPECT_EQ(HostRead("ｲ"), FileBytes());
+  EXPECT_EQ(HostNames(), (std::vector<std::string>{"ｱ", "ｲ"}));
 }
 
 TEST_F(SaveCommandTest, NinetyNineNamesLeaveRoomForOneMore) {
