@@ -65,6 +65,23 @@ void PutWide(TextPlane& t, std::uint16_t code) {
   t.col += 2;
 }
 
+// Columns the text takes up to its first line end.
+int ItemWidth(std::string_view sjis) {
+  int width = 0;
+  for (std::size_t i = 0; i < sjis.size(); ++i) {
+    const auto byte = static_cast<std::uint8_t>(sjis[i]);
+    if (sjis::IsLead(byte) && i + 1 < sjis.size()) {
+      width += 2;
+      ++i;
+    } else if (byte == '\r' || byte == '\n') {
+      break;
+    } else if (byte >= 0x20 && byte != 0x7F) {
+      ++width;
+    }
+  }
+  return width;
+}
+
 }  // namespace
 
 void TextLocate(TextPlane& t, int row, int col) {
@@ -84,6 +101,10 @@ void TextNewLine(TextPlane& t) {
 }
 
 void TextPrint(TextPlane& t, std::string_view sjis) {
+  // An item that does not fit in the rest of the row starts the next row,
+  // unless it could not fit in any row.
+  const int width = ItemWidth(sjis);
+  if (t.col > 1 && t.col + width - 1 > kTextCols && width <= kTextCols) TextNewLine(t);
   for (std::size_t i = 0; i < sjis.size();) {
     const auto byte = static_cast<std::uint8_t>(sjis[i]);
     if (sjis::IsLead(byte) && i + 1 < sjis.size()) {

@@ -42,20 +42,41 @@ TEST(TextPlane, FullWidthAndHalfWidthCharacters) {
   EXPECT_EQ(TextRowBytes(t, 1, 3, 1), " ");
 }
 
-TEST(TextPlane, WrapsPastColumn80AndFullWidthNeverStraddles) {
+TEST(TextPlane, AnItemLongerThanARowWrapsAndFullWidthNeverStraddles) {
   TextPlane t;
   TextLocate(t, 5, 79);
-  TextPrint(t, "xyz");
+  TextPrint(t, "xy" + std::string(79, 'z'));
   EXPECT_EQ(TextRowBytes(t, 5, 79, 2), "xy");
-  EXPECT_EQ(TextRowBytes(t, 6, 1, 2), "z ");
+  EXPECT_EQ(TextRowBytes(t, 6, 1, 80), std::string(79, 'z') + " ");
 
   TextLocate(t, 8, 80);
   const std::string kan = sjis::Sjis(u8"漢");
-  TextPrint(t, kan);
+  TextPrint(t, kan + std::string(79, 'a'));
   EXPECT_EQ(TextRowBytes(t, 8, 80, 1), " ");
   EXPECT_EQ(TextRowBytes(t, 9, 1, 2), kan);
-  EXPECT_EQ(t.row, 9);
-  EXPECT_EQ(t.col, 3);
+  EXPECT_EQ(t.row, 10);
+  EXPECT_EQ(t.col, 2);
+}
+
+TEST(TextPlane, AnItemThatDoesNotFitTheRestOfTheRowStartsTheNext) {
+  struct Case {
+    int col;
+    std::string item;
+    int row_after, col_after;  // where the item started
+  };
+  const std::string kan = sjis::Sjis(u8"漢字");
+  const Case cases[] = {
+      {79, "xy", 1, 79},  {79, "xyz", 2, 1}, {1, std::string(80, 'a'), 1, 1},
+      {77, kan, 1, 77},   {78, kan, 2, 1},   {80, kan, 2, 1},
+      {79, "a\r\nbcd", 1, 79},  // only the part before the line end counts
+  };
+  for (const Case& c : cases) {
+    TextPlane t;
+    TextLocate(t, 1, c.col);
+    TextPrint(t, c.item);
+    const std::string first = c.item.substr(0, c.item.find('\r'));
+    EXPECT_EQ(TextRowBytes(t, c.row_after, c.col_after, static_cast<int>(first.size())), first) << c.col << " " << c.item;
+  }
 }
 
 TEST(TextPlane, FillingTheLastRowDoesNotScrollUntilMoreComes) {
@@ -108,7 +129,8 @@ TEST(TextPlane, PrintCommaMovesToTheNextZone) {
   struct Case {
     int from, row, col;
   };
-  const Case cases[] = {{1, 1, 15}, {14, 1, 15}, {15, 1, 29}, {56, 1, 57}, {70, 1, 71}, {71, 2, 1}, {80, 2, 1}};
+  const Case cases[] = {{1, 1, 15},  {14, 1, 15}, {15, 1, 29}, {56, 1, 57}, {70, 1, 71},
+                        {71, 2, 1},  {75, 2, 1},  {80, 2, 1},  {81, 2, 1}};
   for (const Case& c : cases) {
     TextPlane t;
     TextLocate(t, 1, c.from);
@@ -127,6 +149,41 @@ TEST(TextPlane, PrintCommaMovesToTheNextZone) {
   EXPECT_EQ(TextRowBytes(t, 14, 1, 20), "     NAME0         N");
   EXPECT_EQ(TextRowBytes(t, 14, 71, 10), "     NAME5");
   EXPECT_EQ(TextRowBytes(t, 15, 1, 10), "     NAME6");
+}
+
+TEST(TextPlane, NamesInTheLastZoneAreNeverSplit) {
+  // Five blanks and a name of each length, printed at each zone, then a comma.
+  struct Case {
+    int zone, length;
+    int row, col;              // where the name stands
+    int comma_row, comma_col;  // where the comma leaves the cursor
+  };
+  const Case cases[] = {
+      {1, 8, 1, 6, 1, 15},    {15, 1, 1, 20, 1, 29},  {43, 8, 1, 48, 1, 57}, {57, 8, 1, 62, 1, 71},
+      {71, 1, 1, 76, 2, 1},   {71, 5, 1, 76, 2, 1},   {71, 6, 2, 6, 2, 15},  {71, 8, 2, 6, 2, 15},
+  };
+  for (const Case& c : cases) {
+    TextPlane t;
+    const std::string name(static_cast<std::size_t>(c.length), 'N');
+    TextLocate(t, 1, c.zone);
+    TextPrint(t, "     " + name);
+    TextPrintZone(t);
+    SCOPED_TRACE("zone " + std::to_string(c.zone) + ", length " + std::to_string(c.length));
+    EXPECT_EQ(TextRowBytes(t, c.row, c.col - 5, c.length + 5), "     " + name);
+    EXPECT_EQ(t.row, c.comma_row);
+    EXPECT_EQ(t.col, c.comma_col);
+  }
+  // 31 names of 8 characters in the save screen's window: five a row, all whole.
+  TextPlane t;
+  TextSetWindow(t, 14, 22);
+  TextClearWindow(t);
+  for (int k = 0; k < 31; ++k) {
+    TextPrint(t, "     NAME" + std::string(k < 10 ? "000" : "00") + std::to_string(k));
+    TextPrintZone(t);
+  }
+  for (int k = 0; k < 31; ++k)
+    EXPECT_EQ(TextRowBytes(t, 14 + k / 5, 6 + 14 * (k % 5), 8), "NAME" + std::string(k < 10 ? "000" : "00") + std::to_string(k))
+        << "name " << k;
 }
 
 TEST(TextPlane, OverwritingHalfAFullWidthCharacterBlanksTheOtherHalf) {
