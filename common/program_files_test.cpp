@@ -20,16 +20,8 @@ namespace fs = std::filesystem;
 using platform::testing::HeadlessOptions;
 using platform::testing::MakeHeadlessMachine;
 using platform::testing::MakeTempDir;
-
-std::string HostRead(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void HostWrite(const fs::path& p, std::string_view bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
+using platform::testing::ReadFile;
+using platform::testing::WriteFile;
 
 std::unique_ptr<platform::Machine> MachineIn(const std::string& dir) {
   HeadlessOptions options;
@@ -58,7 +50,7 @@ TEST_F(Files, ProgramRoundTripIsTwentyLinesByteForByte) {
 
   std::string expected;
   for (int i = 1; i <= 20; ++i) expected += steps[i] + "\r\n";
-  EXPECT_EQ(HostRead(fs::path(dir) / "PROG"), expected);
+  EXPECT_EQ(ReadFile(fs::path(dir) / "PROG"), expected);
   EXPECT_EQ(ReadProgramFile(*m, "PROG"), steps);
 }
 
@@ -79,7 +71,7 @@ TEST_F(Files, ShortLongAndEmptyProgramFiles) {
       {"LONG", long_file, 20},  // lines after the 20th are ignored
   };
   for (const auto& c : cases) {
-    HostWrite(fs::path(dir) / c.name, c.bytes);
+    WriteFile(fs::path(dir) / c.name, c.bytes);
     const StepTexts steps = ReadProgramFile(*m, c.name);
     for (int i = 0; i <= 21; ++i) {
       const bool filled = i >= 1 && i <= c.lines;
@@ -98,7 +90,7 @@ TEST_F(Files, ShortLongAndEmptyProgramFiles) {
 TEST_F(Files, GarbageBytesLoadAsTexts) {
   std::string garbage;
   for (int i = 0; i < 256; ++i) garbage.push_back(static_cast<char>(i));
-  HostWrite(fs::path(dir) / "JUNK", garbage + garbage);
+  WriteFile(fs::path(dir) / "JUNK", garbage + garbage);
   const StepTexts steps = ReadProgramFile(*m, "JUNK");
   EXPECT_FALSE(steps[1].empty());
   EXPECT_TRUE(steps[21].empty());
@@ -125,7 +117,7 @@ TEST_F(Files, HandOverRoundTripOfAllFields) {
   h.CommandLine = "-A -K 3 5";
   WriteHandOver(*m, h);
 
-  const std::string bytes = HostRead(fs::path(dir) / "RIKORO$$");
+  const std::string bytes = ReadFile(fs::path(dir) / "RIKORO$$");
   std::string expected;
   for (int i = 1; i <= 20; ++i) expected += h.Steps[i] + "\r\n";
   expected += h.ProgramName + "\r\nLOG=ON\r\n" + h.LastCommand + "\r\n10:11:12\r\n 0 \r\n 1523 \r\n-A -K 3 5\r\n";
@@ -148,7 +140,7 @@ TEST_F(Files, HandOverRoundTripOfAllFields) {
 TEST_F(Files, ShortHandOverIsInputPastEnd) {
   std::string lines;
   for (int n = 0; n <= 26; ++n) {
-    HostWrite(fs::path(dir) / "RIKORO$$", lines);
+    WriteFile(fs::path(dir) / "RIKORO$$", lines);
     try {
       ReadHandOver(*m);
       FAIL() << n << " lines read";
@@ -157,14 +149,14 @@ TEST_F(Files, ShortHandOverIsInputPastEnd) {
     }
     lines += "x\r\n";
   }
-  HostWrite(fs::path(dir) / "RIKORO$$", lines);
+  WriteFile(fs::path(dir) / "RIKORO$$", lines);
   EXPECT_EQ(ReadHandOver(*m).CommandLine, "x");
 }
 
 TEST_F(Files, GarbageHandOverNumbersReadAsZero) {
   std::string lines;
   for (int n = 1; n <= 27; ++n) lines += "\xFF\x81zz\r\n";
-  HostWrite(fs::path(dir) / "RIKORO$$", lines);
+  WriteFile(fs::path(dir) / "RIKORO$$", lines);
   const HandOver h = ReadHandOver(*m);
   EXPECT_EQ(h.LogSequence, 0);
   EXPECT_EQ(h.LoopSpeed, 0);
@@ -240,7 +232,7 @@ TEST_F(Files, KilledSaveLeavesNoFileOrTheWholeNewOne) {
     close(ready[0]);
 
     if (fs::exists(fs::path(dir) / "PROG")) {
-      EXPECT_EQ(HostRead(fs::path(dir) / "PROG"), bytes) << "round " << round;
+      EXPECT_EQ(ReadFile(fs::path(dir) / "PROG"), bytes) << "round " << round;
       fs::remove(fs::path(dir) / "PROG");
     }
     EXPECT_EQ(m->Files("*."), std::vector<std::string>{});
@@ -260,7 +252,7 @@ TEST_F(Files, FullDiskLeavesNoPartOfTheNewFile) {
   StepTexts old_steps{};
   old_steps[1] = "old";
   WriteProgramFile(*m, "PROG", old_steps);
-  const std::string old_bytes = HostRead(fs::path(dir) / "PROG");
+  const std::string old_bytes = ReadFile(fs::path(dir) / "PROG");
 
   m->Core().disk->bytes_left = 30;
   for (auto write : {+[](platform::Machine& mm) { WriteProgramFile(mm, "PROG2", SampleProgram()); },
@@ -272,7 +264,7 @@ TEST_F(Files, FullDiskLeavesNoPartOfTheNewFile) {
       EXPECT_EQ(e.code, platform::dos_error::kDiskFull);
     }
   }
-  EXPECT_EQ(HostRead(fs::path(dir) / "PROG"), old_bytes);
+  EXPECT_EQ(ReadFile(fs::path(dir) / "PROG"), old_bytes);
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"PROG"});

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "platform/testing/files.h"
 
 namespace platform::testing {
 
@@ -27,8 +28,5 @@ struct HeadlessOptions {
 };
 
 std::unique_ptr<Machine> MakeHeadlessMachine(const HeadlessOptions& options);
-
-// A fresh empty directory under the system's temp dir, removed at exit of the test.
-std::string MakeTempDir();
 
 }  // namespace platform::testing

@@ -30,15 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Spill(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
+using platform::testing::ReadFile;
+using platform::testing::WriteFile;
 
 std::string S(const char8_t* utf8) { return sjis::Sjis(utf8); }
 
@@ -122,7 +115,7 @@ struct Desk {
           rel == "work/keys.txt" || rel == "work/trace.txt" || rel == "run.log" || rel == "rikoro") {
         continue;
       }
-      const std::string bytes = Slurp(e.path());
+      const std::string bytes = ReadFile(e.path());
       files[rel] = std::to_string(bytes.size()) + " bytes #" + std::to_string(std::hash<std::string>{}(bytes));
     }
     return files;
@@ -132,7 +125,7 @@ struct Desk {
   void Run(const std::vector<std::string>& script, const Options& o = {}, const std::string& program = "rikoro") {
     std::string text;
     for (const auto& line : script) text += line + "\n";
-    Spill(work / "keys.txt", text);
+    WriteFile(work / "keys.txt", text);
     std::string exe = RIKORO_EXE;
     std::string prefix;
     if (o.unprivileged) {
@@ -171,13 +164,10 @@ struct Desk {
   }
 
   std::vector<std::string> Screen(const std::string& snap = "screen") const {
-    std::ifstream in(work / "snap" / (snap + ".txt"));
-    std::vector<std::string> rows;
-    for (std::string line; std::getline(in, line);) rows.push_back(line);
-    return rows;
+    return platform::testing::SnapRows(work / "snap", snap);
   }
-  std::string Trace() const { return Slurp(work / "trace.txt"); }
-  std::string Log() const { return Slurp(dir / "run.log"); }
+  std::string Trace() const { return ReadFile(work / "trace.txt"); }
+  std::string Log() const { return ReadFile(dir / "run.log"); }
 };
 
 // What a run must show: it ended cleanly, on the main screen or with the
@@ -197,7 +187,7 @@ void ExpectEndMessage(const Desk& d, const std::map<std::string, std::string>& b
 
 // The kit's menu file without one section (its tag line up to its "/").
 std::string KitWithout(const std::string& tag) {
-  const std::string kit = Slurp(RIKORO_DAT_BUILT);
+  const std::string kit = ReadFile(RIKORO_DAT_BUILT);
   const std::size_t start = kit.find("\r\n" + tag + "\r\n");
   if (start == std::string::npos) return kit;
   const std::size_t end = kit.find("\r\n/\r\n", start + 2);
@@ -209,7 +199,7 @@ std::string KitWithout(const std::string& tag) {
 TEST(BadInput, MissingMenuFileLeavesEveryMenuOnTheMainScreen) {
   Desk d;
   const std::string none = "RIKORO_DATA='" + (d.dir / "none").string() + "'";
-  Spill(d.work / "KEEP", OutputEightProgram());
+  WriteFile(d.work / "KEEP", OutputEightProgram());
   const auto before = d.Files();
   d.Pupil({"F1", "F2", "F3", "F4", "F5", "F8", "S-F6", "S-F7", "S-F9", "HELP", "HELP", "F1"}, WithEnv(none));
   ExpectMainScreen(d, before);
@@ -249,11 +239,11 @@ TEST(BadInput, MenuFileEmptyOrLackingEachSectionInTurn) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.tag.empty() ? "empty file, " + row.keys[0] : row.tag);
     Desk d;
-    Spill(d.work / "RIKORO.DAT", row.tag.empty() ? "" : KitWithout(row.tag));
+    WriteFile(d.work / "RIKORO.DAT", row.tag.empty() ? "" : KitWithout(row.tag));
     if (!row.tag.empty()) {
-      ASSERT_NE(Slurp(d.work / "RIKORO.DAT"), Slurp(RIKORO_DAT_BUILT));
+      ASSERT_NE(ReadFile(d.work / "RIKORO.DAT"), ReadFile(RIKORO_DAT_BUILT));
     }
-    Spill(d.work / "KEEP", OutputEightProgram());
+    WriteFile(d.work / "KEEP", OutputEightProgram());
     const auto before = d.Files();
     d.Pupil(row.keys, WithArgs(row.args));
     ExpectEndMessage(d, before, kMenuMessage);
@@ -276,9 +266,9 @@ TEST(BadInput, HandOverTruncatedAtEveryLineCountStartsAfresh) {
   for (std::size_t n = 0; n <= 27; ++n) {
     SCOPED_TRACE("lines: " + std::to_string(n));
     Desk d;
-    Spill(d.work / "KEEP", OutputEightProgram());
+    WriteFile(d.work / "KEEP", OutputEightProgram());
     const auto before = d.Files();
-    Spill(d.work / "RIKORO$$", Lines(lines, n));
+    WriteFile(d.work / "RIKORO$$", Lines(lines, n));
     d.Run({"WAIT 15", "SNAP screen"});
     auto after = before;
     EXPECT_FALSE(fs::exists(d.work / "RIKORO$$"));  // taken, or deleted as broken
@@ -294,9 +284,9 @@ TEST(BadInput, SimulatorGivenAShortHandOverGoesBackToTheTrainer) {
   for (const std::size_t n : {0u, 13u, 26u}) {
     SCOPED_TRACE("lines: " + std::to_string(n));
     Desk d;
-    Spill(d.work / "KEEP", OutputEightProgram());
+    WriteFile(d.work / "KEEP", OutputEightProgram());
     const auto before = d.Files();
-    Spill(d.work / "RIKORO$$", Lines(lines, n));
+    WriteFile(d.work / "RIKORO$$", Lines(lines, n));
     d.Run({"WAIT 3", "SNAP box", "RET", "WAIT 15", "SNAP screen"}, {}, "plant1");
     const auto box = d.Screen("box");
     ASSERT_GE(box.size(), 14u);
@@ -311,11 +301,11 @@ TEST(BadInput, SimulatorGivenAShortHandOverGoesBackToTheTrainer) {
 // to a simulator and back, and a loaded program gives the clean main screen.
 TEST(BadInput, HandOverOfInvalidShiftJisAndLongLines) {
   Desk d;
-  Spill(d.work / "KEEP", OutputEightProgram());
+  WriteFile(d.work / "KEEP", OutputEightProgram());
   const auto before = d.Files();
   std::vector<std::string> lines;
   for (unsigned i = 0; i < 27; ++i) lines.push_back(Garbage(5000, i + 1));
-  Spill(d.work / "RIKORO$$", Lines(lines));
+  WriteFile(d.work / "RIKORO$$", Lines(lines));
   // The second RET is for any message box of the simulator.
   d.Run({"WAIT 5", "SNAP taken", "F7", "WAIT 5", "ESC", "WAIT 3", "S-F9", "WAIT 1", "RET", "WAIT 10", "RET", "WAIT 20",
          "F9", "WAIT 1", "RET", "WAIT 2", "SNAP screen"});
@@ -337,8 +327,8 @@ TEST(BadInput, SavedProgramOfBinaryGarbageLoadsRunsAndIsCalled) {
   for (std::size_t i = 0; i < junk.size(); i += 97) junk[i] = i % 2 ? '\r' : '\n';  // lines, and CRs alone
   junk[5] = '\0';
   junk[3000] = '\x1A';  // the rest is past the file's end
-  Spill(d.work / "JUNK", junk);
-  Spill(d.work / "GOOD", OutputEightProgram());
+  WriteFile(d.work / "JUNK", junk);
+  WriteFile(d.work / "GOOD", OutputEightProgram());
   const auto before = d.Files();
   // Load JUNK (the second name), run it, then call it as a my command of step 1.
   d.Pupil({"F9", "RIGHT", "RET", "F7", "ESC", "F6", "RET", "S-F1", "RIGHT", "RET", "F7", "ESC"});
@@ -351,9 +341,9 @@ TEST(BadInput, MyCommandStepNamingAPathIsRefused) {
   for (const std::string name : {"..\\X", "/etc/passwd", "A\\B"}) {
     SCOPED_TRACE(name);
     Desk d;
-    Spill(d.dir / "X", OutputEightProgram());
-    Spill(d.work / "A" / "B", OutputEightProgram());
-    Spill(d.work / "CALLER", Lines({S(u8"マイ命令  ") + name}));
+    WriteFile(d.dir / "X", OutputEightProgram());
+    WriteFile(d.work / "A" / "B", OutputEightProgram());
+    WriteFile(d.work / "CALLER", Lines({S(u8"マイ命令  ") + name}));
     const auto before = d.Files();
     d.Pupil({"F9", "RET", "F7", "WAIT 5", "SNAP refused", "ESC"});
     const auto refused = d.Screen("refused");
@@ -369,7 +359,7 @@ TEST(BadInput, MyCommandStepNamingAPathIsRefused) {
 
 TEST(BadInput, MissingDataDirectoryShowsTheDiskBox) {
   Desk d;
-  Spill(d.work / "KEEP", OutputEightProgram());
+  WriteFile(d.work / "KEEP", OutputEightProgram());
   const auto before = d.Files();
   d.Pupil({"F9", "SNAP load", "RET", "F10", "SNAP save", "RET", "S-F10", "RET", "S-F1", "RET"}, WithEnv("rkdata='NOPE\\'"),
           true);
@@ -401,7 +391,7 @@ std::vector<std::string> NameKeysForOneLetter() {
 // back to the main screen at once (error 70, handled without a message).
 TEST(BadInput, ReadOnlyDataDirectoryKeepsEveryFile) {
   Desk d;
-  Spill(d.work / "DATA" / "KEEP", OutputEightProgram());
+  WriteFile(d.work / "DATA" / "KEEP", OutputEightProgram());
   fs::permissions(d.work, fs::perms::all);
   fs::permissions(d.work / "DATA" / "KEEP", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(d.work / "DATA", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -430,8 +420,8 @@ TEST(BadInput, LabelFilesOfBlanksOneBytePathsLogInsideTheDataDirectory) {
   for (const Row& row : rows) {
     SCOPED_TRACE("label \"" + row.label + "\"");
     Desk d;
-    Spill(d.work / "KEEP", OutputEightProgram());
-    Spill(d.work / "RIKORO.LBL", row.label);
+    WriteFile(d.work / "KEEP", OutputEightProgram());
+    WriteFile(d.work / "RIKORO.LBL", row.label);
     auto before = d.Files();
     d.Pupil({"F1", "RET"});
     if (row.log.empty()) {
@@ -446,8 +436,8 @@ TEST(BadInput, LabelFilesOfBlanksOneBytePathsLogInsideTheDataDirectory) {
 
 TEST(BadInput, ReadOnlyLogFileIsLeftAloneAndThePupilWorksOn) {
   Desk d;
-  Spill(d.work / "RIKORO.LBL", "KUMI\r\n");
-  Spill(d.work / "KUMI0315.LOG", "<yesterday>\r\n");
+  WriteFile(d.work / "RIKORO.LBL", "KUMI\r\n");
+  WriteFile(d.work / "KUMI0315.LOG", "<yesterday>\r\n");
   fs::permissions(d.work, fs::perms::all);
   fs::permissions(d.work / "KUMI0315.LOG", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const auto before = d.Files();
@@ -509,7 +499,7 @@ struct InProcess {
 
 TEST(BadInput, DataDirectoryVanishingBetweenListingAndLoading) {
   InProcess p;
-  Spill(p.desk.work / "DATA" / "GONE", OutputEightProgram());
+  WriteFile(p.desk.work / "DATA" / "GONE", OutputEightProgram());
   std::vector<std::string> box;
   p.Start({"F9", "SNAP vanish", "RET", "SNAP box", "RET", "F1", "RET"});
   p.m->Core().backend = std::make_unique<VanishingDirectory>(std::move(p.m->Core().backend), p.desk.work / "DATA");
@@ -524,8 +514,8 @@ TEST(BadInput, DataDirectoryVanishingBetweenListingAndLoading) {
 // of either is left, and the saved programs keep their bytes.
 TEST(BadInput, DiskFillingDuringASaveLeavesThePreviousFiles) {
   InProcess p;
-  Spill(p.desk.work / "DATA" / "KEEP", OutputEightProgram());
-  Spill(p.desk.work / "DATA" / "MORE", Lines({S(u8"出力  2　ON")}));
+  WriteFile(p.desk.work / "DATA" / "KEEP", OutputEightProgram());
+  WriteFile(p.desk.work / "DATA" / "MORE", Lines({S(u8"出力  2　ON")}));
   const auto before = p.desk.Files();
   std::vector<std::string> keys = {"F10"};
   for (const auto& k : NameKeysForOneLetter()) keys.push_back(k);

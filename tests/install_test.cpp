@@ -16,10 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using platform::testing::ReadFile;
 
 struct InstalledKit {
   fs::path dir = platform::testing::MakeTempDir();
@@ -51,7 +48,7 @@ struct InstalledKit {
 
 TEST(Install, AnyPrefixGivesAWorkingTrainerAndPlantLinks) {
   InstalledKit kit;
-  ASSERT_EQ(kit.Install(), 0) << ReadAll(kit.dir / "install.log");
+  ASSERT_EQ(kit.Install(), 0) << ReadFile(kit.dir / "install.log");
   EXPECT_TRUE(fs::is_regular_file(kit.prefix / "share/rikoro/RIKORO.DAT"));
   for (int n = 1; n <= 4; ++n) {
     const fs::path link = kit.prefix / "bin" / ("plant" + std::to_string(n));
@@ -61,7 +58,7 @@ TEST(Install, AnyPrefixGivesAWorkingTrainerAndPlantLinks) {
 
   // The output menu comes from the installed RIKORO.DAT; its first entry lands in the program.
   ASSERT_EQ(kit.Run("rikoro", "trainer", {"WAIT 15", "F1", "WAIT 1", "SNAP menu", "RET", "WAIT 1", "SNAP main"}), 0)
-      << ReadAll(kit.dir / "trainer/run.log");
+      << ReadFile(kit.dir / "trainer/run.log");
   const auto menu = kit.Rows("trainer", "menu");
   const auto main = kit.Rows("trainer", "main");
   ASSERT_EQ(menu.size(), 25U);
@@ -70,8 +67,8 @@ TEST(Install, AnyPrefixGivesAWorkingTrainerAndPlantLinks) {
   EXPECT_NE(main[18].find("17:出力  1　ON"), std::string::npos) << main[18];
 
   // plant3 is the crossing's simulator: without a hand-over file it says so.
-  ASSERT_EQ(kit.Run("plant3", "plant", {"WAIT 2", "SNAP plant"}), 0) << ReadAll(kit.dir / "plant/run.log");
-  EXPECT_NE(ReadAll(kit.dir / "plant/trace.txt").find(" start PLANT3\n"), std::string::npos);
+  ASSERT_EQ(kit.Run("plant3", "plant", {"WAIT 2", "SNAP plant"}), 0) << ReadFile(kit.dir / "plant/run.log");
+  EXPECT_NE(ReadFile(kit.dir / "plant/trace.txt").find(" start PLANT3\n"), std::string::npos);
   const auto plant = kit.Rows("plant", "plant");
   ASSERT_EQ(plant.size(), 25U);
   EXPECT_NE(plant[13].find("RIKORO$$ からプログラムを読めません。"), std::string::npos) << plant[13];

@@ -3,59 +3,38 @@
 // trainer comes back with everything it had.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "common/sjis.h"
-#include "platform/testing.h"
+#include "tests/kit_run.h"
 #include "tests/lights_program.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using platform::testing::ReadFile;
 
-struct Visit {
-  std::string dir = platform::testing::MakeTempDir();
-  int status = -1;
-
+// The pupil's keys after start-up's title and pauses.
+struct Visit : kit_test::KitRun {
   void Run(const std::vector<std::string>& keys, const std::string& args) {
     std::string script = "WAIT 15\n";
     for (const auto& key : keys) script += key + "\n";
-    std::ofstream(dir + "/keys.txt") << script;
-    const std::string command = "cd '" + dir + "' && env -u RIKORO_DATA -u rkdata -u RKDATA" +
-                                " RIKORO_VIDEO=headless RIKORO_KEYS=keys.txt RIKORO_SNAP=snap RIKORO_TRACE=trace.txt" +
-                                " RIKORO_CLOCK='2026-03-15 10:00:00' '" + RIKORO_EXE + "' " + args + " >run.log 2>&1";
-    status = std::system(command.c_str());
-  }
-  std::vector<std::string> Rows(const std::string& snap) const {
-    std::ifstream in(dir + "/snap/" + snap + ".txt");
-    std::vector<std::string> rows;
-    for (std::string line; std::getline(in, line);) rows.push_back(line);
-    return rows;
-  }
-  bool Traced(const std::string& event) const {
-    return ReadAll(dir + "/trace.txt").find(" " + event + "\n") != std::string::npos;
+    KitRun::Run(script, args);
   }
 };
 
 TEST(PlantVisit, TrainerToPlant3AndBackKeepsProgramNameLogAndOptions) {
   Visit v;
-  WriteLightsProgram(v.dir + "/" + "ｼﾝｺﾞｳ");
-  std::ofstream(v.dir + "/RIKORO.LBL") << "ABCD\r\n";
+  WriteLightsProgram((v.dir / "ｼﾝｺﾞｳ").string());
+  platform::testing::WriteFile(v.dir / "RIKORO.LBL", "ABCD\r\n");
   v.Run({"F9", "WAIT 1", "RET", "WAIT 1", "SNAP before",      // load the program
          "S-F9", "WAIT 1", "DOWN", "WAIT 1", "DOWN", "WAIT 1",  // the plant list, plant 3
          "RET", "WAIT 8", "SNAP plant",                         // PLANT3 runs
          "ESC", "WAIT 5", "SNAP back"},
         "-K 2");
-  EXPECT_EQ(v.status, 0) << ReadAll(v.dir + "/run.log");
+  EXPECT_EQ(v.status, 0);
 
   const auto before = v.Rows("before");
   const auto plant = v.Rows("plant");
@@ -77,10 +56,10 @@ TEST(PlantVisit, TrainerToPlant3AndBackKeepsProgramNameLogAndOptions) {
   // Back on the main screen: the same listing, name, log label and key row (F2 off).
   for (int r = 0; r < 22; ++r) EXPECT_EQ(back[r], before[r]) << "row " << r + 1;
   EXPECT_EQ(back[24], before[24]);
-  EXPECT_FALSE(std::filesystem::exists(v.dir + "/RIKORO$$"));
+  EXPECT_FALSE(std::filesystem::exists(v.dir / "RIKORO$$"));
 
   // The log goes on counting across the visit and records the launch.
-  const std::string log = sjis::Utf8(ReadAll(v.dir + "/ABCD0315.LOG"));
+  const std::string log = sjis::Utf8(ReadFile(v.dir / "ABCD0315.LOG"));
   EXPECT_NE(log.find("＠ｼﾐｭﾚ3"), std::string::npos) << log;
   const std::regex record("<([ -][0-9]+) ");
   std::vector<int> numbers;
@@ -97,13 +76,13 @@ namespace {
 
 TEST(PlantVisit, EscapeInThePlantListWritesNothingAndLogsTheCancel) {
   Visit v;
-  std::ofstream(v.dir + "/RIKORO.LBL") << "ABCD\r\n";
+  platform::testing::WriteFile(v.dir / "RIKORO.LBL", "ABCD\r\n");
   v.Run({"S-F9", "WAIT 1", "ESC", "WAIT 2", "SNAP main"}, "");
-  EXPECT_EQ(v.status, 0) << ReadAll(v.dir + "/run.log");
+  EXPECT_EQ(v.status, 0);
   EXPECT_FALSE(v.Traced("file write RIKORO$$"));
-  EXPECT_EQ(ReadAll(v.dir + "/trace.txt").find(" start PLANT"), std::string::npos);
+  EXPECT_EQ(v.Trace().find(" start PLANT"), std::string::npos);
   EXPECT_TRUE(v.Traced("tone 500 1"));
-  const std::string log = sjis::Utf8(ReadAll(v.dir + "/ABCD0315.LOG"));
+  const std::string log = sjis::Utf8(ReadFile(v.dir / "ABCD0315.LOG"));
   EXPECT_NE(log.find("＠ｼﾐｭﾚESC"), std::string::npos) << log;
 }
 

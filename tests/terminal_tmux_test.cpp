@@ -45,13 +45,6 @@ std::string Trimmed(std::string s) {
   return s;
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 // One tmux server of its own (a socket named for the test) with one 80 x 25
@@ -195,8 +188,8 @@ Screen HeadlessMainScreen() {
   std::ofstream(dir + "/keys.txt") << "WAIT 15\nSNAP main\n";
   const std::string command = "cd '" + dir + "' && env -u RIKORO_DATA -u rkdata -u RKDATA RIKORO_VIDEO=headless" +
                               " RIKORO_KEYS=keys.txt RIKORO_SNAP=snap '" + RIKORO_EXE + "' >run.log 2>&1";
-  EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll(dir + "/run.log");
-  std::istringstream text(ReadAll(dir + "/snap/main.txt"));
+  EXPECT_EQ(std::system(command.c_str()), 0) << platform::testing::ReadFile(dir + "/run.log");
+  std::istringstream text(platform::testing::ReadFile(dir + "/snap/main.txt"));
   Screen rows;
   for (std::string line; std::getline(text, line);) rows.push_back(Trimmed(line));
   return rows;
@@ -241,7 +234,7 @@ TEST(TerminalTmux, MainScreenMenusAndQuitLeaveTheTerminalUsable) {
 
   // The terminal is as it was: its settings, the main screen, the cursor;
   // a command typed into the shell is echoed and runs.
-  EXPECT_EQ(ReadAll(t.dir + "/after.txt"), ReadAll(t.dir + "/before.txt"));
+  EXPECT_EQ(platform::testing::ReadFile(t.dir + "/after.txt"), platform::testing::ReadFile(t.dir + "/before.txt"));
   EXPECT_EQ(t.Output("display -p '#{alternate_on} #{cursor_flag}'"), "0 1\n");
   t.Keys("-l 'echo \"ok $((6*7))\"'");
   t.Keys("Enter");

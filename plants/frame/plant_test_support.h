@@ -54,21 +54,12 @@ struct Run {
   std::string started;
 };
 
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string ReadFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Runs PLANTn over `hand_over` (not written when empty) with the key script,
 // until it starts the trainer or the script has run out.
 inline Run RunPlantWith(int number, const std::string& hand_over, const std::string& keys) {
   Run r;
   r.dir = platform::testing::MakeTempDir();
-  if (!hand_over.empty()) WriteFile(r.dir + "/RIKORO$$", hand_over);
+  if (!hand_over.empty()) platform::testing::WriteFile(r.dir + "/RIKORO$$", hand_over);
   platform::testing::HeadlessOptions options;
   options.keys = keys;
   options.cwd = r.dir;
@@ -103,14 +94,7 @@ inline std::vector<std::string> Events(const platform::Machine& m, const std::st
 
 // Row `row` (1..25) of a text snapshot written by the key script's SNAP.
 inline std::string SnapRow(const Run& r, const std::string& name, int row) {
-  const std::string text = ReadFileText(r.dir + "/" + name + ".txt");
-  std::size_t start = 0;
-  for (int i = 1; i < row && start != std::string::npos; ++i) {
-    start = text.find('\n', start);
-    if (start != std::string::npos) ++start;
-  }
-  if (start == std::string::npos) return "";
-  return text.substr(start, text.find('\n', start) - start);
+  return platform::testing::SnapRow(r.dir, name, row);
 }
 
 inline std::string Text(const platform::Machine& m, int row, int col, int len) {

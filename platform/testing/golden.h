@@ -23,20 +23,11 @@
 #include "platform/frame.h"
 #include "platform/machine.h"
 #include "platform/machine_core.h"
+#include "platform/testing/files.h"
 
 namespace platform::testing {
 
 namespace golden_detail {
-
-inline std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteAll(const std::filesystem::path& p, const std::string& bytes) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 inline std::uint32_t Be32(const std::string& s, std::size_t i) {
   return (std::uint32_t{static_cast<std::uint8_t>(s[i])} << 24) |
@@ -163,24 +154,24 @@ inline std::string MatchGolden(const Machine& m, const std::string& dir, const s
 
   std::string problems;
   if (!fs::exists(txt) || !fs::exists(png)) {
-    if (!fs::exists(txt)) WriteAll(txt, text);
+    if (!fs::exists(txt)) WriteFile(txt, text);
     if (!fs::exists(png)) {
       fs::create_directories(png.parent_path());
       WritePng(frame, png.string());
     }
     return "golden " + name + " was missing and has been written to " + dir + ": look at it and commit it";
   }
-  const std::string want_text = ReadAll(txt);
+  const std::string want_text = ReadFile(txt);
   if (want_text != text) {
     std::istringstream a(want_text), b(text);
     std::string la, lb;
     int line = 1;
     while (std::getline(a, la) && std::getline(b, lb) && la == lb) ++line;
     problems += "text differs from line " + std::to_string(line) + ": want [" + la + "] got [" + lb + "]; ";
-    WriteAll(actual_txt, text);
+    WriteFile(actual_txt, text);
   }
   int w = 0, h = 0;
-  const std::vector<std::uint32_t> want = DecodePng(ReadAll(png), w, h);
+  const std::vector<std::uint32_t> want = DecodePng(ReadFile(png), w, h);
   if (w != kScreenW || h != kScreenH) {
     problems += "golden PNG unreadable or not 640x400; ";
   } else {

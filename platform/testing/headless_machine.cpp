@@ -1,7 +1,4 @@
-#include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
-#include <vector>
 
 #include "common/sjis.h"
 #include "platform/backends/headless_backend.h"
@@ -32,24 +29,6 @@ std::unique_ptr<Machine> MakeHeadlessMachine(const HeadlessOptions& options) {
   s.printer_file_default = false;
   ConfigureMachine(*m, std::move(s));
   return m;
-}
-
-namespace {
-struct TempDirs {
-  std::vector<std::filesystem::path> dirs;
-  ~TempDirs() {
-    std::error_code ec;
-    for (const auto& d : dirs) std::filesystem::remove_all(d, ec);
-  }
-};
-}  // namespace
-
-std::string MakeTempDir() {
-  static TempDirs made;  // removed when the test program ends
-  std::string pattern = (std::filesystem::temp_directory_path() / "rikoro-test-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-  made.dirs.emplace_back(pattern);
-  return pattern;
 }
 
 }  // namespace platform::testing

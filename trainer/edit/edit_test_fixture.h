@@ -75,11 +75,7 @@ struct EditFixture {
   }
   // Row r of the text snapshot `name` (UTF-8, as the snapshot holds it).
   std::string SnapRow(const std::string& name, int r) const {
-    std::ifstream in(dir + "/snap/" + name + ".txt");
-    std::string line;
-    for (int i = 0; i < r && std::getline(in, line); ++i) {
-    }
-    return line;
+    return platform::testing::SnapRow(dir + "/snap", name, r);
   }
   // The program of steps 1..20 from UTF-8 texts ("" = empty step).
   void SetSteps(const std::vector<std::string>& utf8_steps) {

@@ -26,12 +26,9 @@ struct Logbook {
   Trainer t;
 
   void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(fs::path(dir) / name, std::ios::binary) << bytes;
+    platform::testing::WriteFile(fs::path(dir) / name, bytes);
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(fs::path(dir) / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::string Read(const std::string& name) const { return platform::testing::ReadFile(fs::path(dir) / name); }
   bool Has(const std::string& name) const { return fs::exists(fs::path(dir) / name); }
 };
 

@@ -130,9 +130,7 @@ TEST(MainScreenTest, MissingDataDiskShowsTheDiskBoxThenTheMainScreen) {
   o.cwd = platform::testing::MakeTempDir();
   auto m = shell_test::Headless("WAIT 0.5\nF9\nWAIT 1\nSNAP box\nRET\nWAIT 0.5", o);
   EXPECT_EQ(shell_test::RunUntilEnd([&] { ScreenRestart(t, *m); }), 0);
-  std::ifstream box(std::filesystem::path(o.snap_dir) / "box.txt");
-  std::string line;
-  for (int row = 1; row <= 14 && std::getline(box, line);) ++row;
+  const std::string line = platform::testing::SnapRow(o.snap_dir, "box", 14);
   EXPECT_NE(line.find(U(u8"フロッピーディスクが入っていません！")), std::string::npos) << line;
   EXPECT_EQ(t.Steps, DefaultProgram());
   EXPECT_EQ(Row(*m, 3, 25, 15), U(u8" 1 :出力  1　ON"));

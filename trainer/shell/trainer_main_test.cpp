@@ -41,11 +41,7 @@ Started StartTrainer(const std::string& keys, platform::testing::HeadlessOptions
 
 // Line `n` (from 1) of a text snapshot.
 std::string SnapLine(const Started& s, const std::string& name, int n) {
-  std::ifstream in(fs::path(s.snaps) / (name + ".txt"));
-  std::string line;
-  for (int i = 0; i < n && std::getline(in, line); ++i) {
-  }
-  return line;
+  return platform::testing::SnapRow(s.snaps, name, n);
 }
 
 bool Traced(const platform::Machine& m, const std::string& word) {
@@ -54,7 +50,7 @@ bool Traced(const platform::Machine& m, const std::string& word) {
 }
 
 void WriteFile(const std::string& dir, const std::string& name, const std::string& bytes) {
-  std::ofstream(fs::path(dir) / name, std::ios::binary) << bytes;
+  platform::testing::WriteFile(fs::path(dir) / name, bytes);
 }
 
 std::string HandOverFile(const std::vector<std::string>& lines) {

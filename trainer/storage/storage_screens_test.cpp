@@ -23,13 +23,7 @@ struct StorageScreensTest : StorageTest {
       EXPECT_EQ(e.status, 0);
     }
   }
-  std::string SnapRow(const std::string& name, int row) const {
-    std::ifstream in(std::filesystem::path(snaps) / (name + ".txt"));
-    std::string line;
-    for (int r = 1; r <= row && std::getline(in, line); ++r) {
-    }
-    return line;
-  }
+  std::string SnapRow(const std::string& name, int row) const { return platform::testing::SnapRow(snaps, name, row); }
 };
 
 TEST_F(StorageScreensTest, MissingDataDirectoryShowsTheDiskBoxAndKeepsTheProgram) {

@@ -41,13 +41,9 @@ struct StorageTest : ::testing::Test {
 
   // A file in the data directory, named in UTF-8 as the host shows it.
   void PutFile(const std::string& utf8_name, const std::string& bytes = "") const {
-    std::ofstream out(Data() / utf8_name, std::ios::binary);
-    out << bytes;
+    platform::testing::WriteFile(Data() / utf8_name, bytes);
   }
-  std::string HostRead(const std::string& utf8_name) const {
-    std::ifstream in(Data() / utf8_name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string HostRead(const std::string& utf8_name) const { return platform::testing::ReadFile(Data() / utf8_name); }
   bool HostHas(const std::string& utf8_name) const { return std::filesystem::exists(Data() / utf8_name); }
 
   // How many tones of this pitch the trace holds.

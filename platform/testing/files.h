@@ -1,0 +1,25 @@
+#pragma once
+// Files for the tests: host files read and written whole, fresh temporary
+// directories, and the text snapshots the machine writes (RIKORO_SNAP).
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::testing {
+
+// A fresh empty directory under the system's temp dir, removed at exit of the test.
+std::string MakeTempDir();
+
+// The bytes of a file; "" when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+// Writes a file whole (replacing it), making its directory first.
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+
+// The rows of the text snapshot <dir>/<name>.txt as it holds them (UTF-8,
+// 80 columns); none when there is no such snapshot.
+std::vector<std::string> SnapRows(const std::filesystem::path& dir, const std::string& name);
+// Row `row` (1..25) of that snapshot; "" when it has none.
+std::string SnapRow(const std::filesystem::path& dir, const std::string& name, int row);
+
+}  // namespace platform::testing
