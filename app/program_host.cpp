@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "app/kit_programs.h"
-#include "plants/frame/plant_main.h"
+#include "plants/plant_table.h"
 #include "trainer/shell/trainer_main.h"
 
 std::map<std::string, platform::ProgramEntry> KitPrograms() {

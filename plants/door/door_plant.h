@@ -5,6 +5,10 @@
 
 namespace plants {
 
+// The door's routines at the frame's hook points: PLANT1 (the mat is SHIFT)
+// or PLANT2 (people walk onto the mat).
+PlantHooks DoorHooks(int plant_number);
+
 // The static picture, the mat, PLANT2's first person and the closed door.
 void DrawDoorPlant(Plant& p, platform::Machine& m);
 // The door panel at position `now`, taking away the one at `before`.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/step_text.h"
+#include "plants/frame/plant_hooks.h"
 
 namespace plants {
 
@@ -17,6 +18,7 @@ struct Person {
 
 struct Plant {
   int Number = 1;  // 1..4
+  PlantHooks Hooks;  // what the plant runs at the frame's hook points
 
   // ---- frame ----
   StepTexts Steps{};
@@ -37,7 +39,5 @@ struct Plant {
   // ---- intersection (PLANT4) ----
   std::array<int, 5> CarPos{};  // entries 1..4
 };
-
-inline bool IsDoorPlant(const Plant& p) { return p.Number == 1 || p.Number == 2; }
 
 }  // namespace plants

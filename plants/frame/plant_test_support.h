@@ -9,6 +9,7 @@
 #include "common/sjis.h"
 #include "plants/frame/plant.h"
 #include "plants/frame/run_plant.h"
+#include "plants/plant_table.h"
 #include "platform/control.h"
 #include "platform/machine.h"
 #include "platform/machine_core.h"
@@ -66,6 +67,7 @@ inline Run RunPlantWith(int number, const std::string& hand_over, const std::str
   options.snap_dir = r.dir;
   r.m = platform::testing::MakeHeadlessMachine(options);
   r.plant.Number = number;
+  r.plant.Hooks = HooksOf(number);
   try {
     RunPlant(r.plant, *r.m);
   } catch (const platform::StartProgramRequest& start) {

@@ -4,7 +4,7 @@
 
 namespace plants {
 
-// A simulator run with the caller's state (p.Number set): reads the
+// A simulator run with the caller's state (p.Number and p.Hooks set): reads the
 // hand-over file into it, draws, runs the program; leaves by
 // platform::StartProgramRequest ("rikoro"). PlantMain is this with a fresh state.
 [[noreturn]] void RunPlant(Plant& p, platform::Machine& m);

@@ -5,6 +5,10 @@
 
 namespace plants {
 
+// The crossing's routines at the frame's hook points: PLANT3 (the lights)
+// or PLANT4 (the lights and the cars).
+PlantHooks CrossingHooks(int plant_number);
+
 // The texts, the road edges, the four signal heads; PLANT4 places its cars.
 void DrawCrossingPlant(Plant& p, platform::Machine& m);
 // The four signal heads with the lamps of outputs 1..6.

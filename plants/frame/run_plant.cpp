@@ -1,11 +1,10 @@
-#include "plants/frame/plant_main.h"
+#include "plants/frame/run_plant.h"
 
 #include "plants/frame/hand_over_reading.h"
 #include "plants/frame/pass_loop.h"
 #include "plants/frame/plant_hooks.h"
 #include "plants/frame/plant_screen.h"
 #include "plants/frame/run_end.h"
-#include "plants/frame/run_plant.h"
 
 namespace plants {
 
@@ -37,9 +36,3 @@ void RunPlant(Plant& p, platform::Machine& m) {
 }
 
 }  // namespace plants
-
-void PlantMain(platform::Machine& m, int plant_number) {
-  plants::Plant p;
-  p.Number = plant_number;
-  plants::RunPlant(p, m);
-}

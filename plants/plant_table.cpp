@@ -1,0 +1,21 @@
+#include "plants/plant_table.h"
+
+#include "plants/door/door_plant.h"
+#include "plants/frame/plant.h"
+#include "plants/frame/run_plant.h"
+#include "plants/intersection/crossing_plant.h"
+
+namespace plants {
+
+PlantHooks HooksOf(int plant_number) {
+  return plant_number <= 2 ? DoorHooks(plant_number) : CrossingHooks(plant_number);
+}
+
+}  // namespace plants
+
+void PlantMain(platform::Machine& m, int plant_number) {
+  plants::Plant p;
+  p.Number = plant_number;
+  p.Hooks = plants::HooksOf(plant_number);
+  plants::RunPlant(p, m);
+}
