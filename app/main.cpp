@@ -105,6 +105,11 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  platform::ConfigureMachine(m, std::move(s));
+  try {
+    platform::ConfigureMachine(m, std::move(s));
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "rikoro: " << e.what() << "\n";
+    return 2;
+  }
   return platform::RunHost(m, ProgramOfCommand(argv[0]), KitPrograms());
 }

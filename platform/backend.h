@@ -37,12 +37,25 @@ struct HostEvent {
   bool after_key = false;
 };
 
+// How a real device behind the ports (RIKORO_IO) answers.
+enum class DeviceLink {
+  kLive,       // answering: its input and A/D value are the kit's
+  kWaiting,    // opened, the handshake not done yet
+  kNoAnswer,   // opened, but it does not answer
+  kUnplugged,  // the line cannot be opened or went away
+};
+
 // The interface board beside the screen.
 struct BoardState {
   unsigned char outputs = 0;  // port 40h latch
   bool input_on = false;      // port 42h bit 2
   int ad_value = 0;           // knob 0..255
   bool ad_plugged = true;
+  // A real device: its name ("" = none) and link. While it is live, the
+  // input and A/D value above are what it reports.
+  std::string device;
+  DeviceLink link = DeviceLink::kLive;
+  bool operator==(const BoardState&) const = default;
 };
 
 class Backend {

@@ -97,6 +97,7 @@ bool HoldingKeys(const MachineCore& c) {
 }  // namespace
 
 void TakeEvents(MachineCore& c) {
+  PollDevice(c, false);
   if (const auto& waiting = c.keys.shift_after_key; waiting && KeyConsumed(c.keys, waiting->key)) {
     SetShift(c, waiting->on);
     c.keys.shift_after_key.reset();

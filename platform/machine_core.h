@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/devices/io_device.h"
 #include "platform/graphics_plane.h"
 #include "platform/keyboard.h"
 #include "platform/ports.h"
@@ -71,6 +72,9 @@ struct MachineCore {
   BoardState board;
   Ad232 ad232;
   PortBus bus;
+  // The real device behind ports 40h, 42h and 32h (RIKORO_IO); none: the board.
+  std::unique_ptr<devices::IoDevice> device;
+  std::chrono::steady_clock::time_point device_polled{};
   PrinterState printer;
   std::shared_ptr<DiskBudget> disk = std::make_shared<DiskBudget>();
   BeforeLink before_link;
@@ -84,7 +88,9 @@ struct MachineCore {
 };
 
 // Sets the machine's settings: the clock's start, the trace file (env
-// RIKORO_TRACE). Call once, before the first program runs.
+// RIKORO_TRACE), the device behind the ports (RIKORO_IO, RIKORO_PINS; a
+// setting that cannot be used throws std::invalid_argument naming it).
+// Call once, before the first program runs.
 class Machine;
 void ConfigureMachine(Machine& m, MachineSettings settings);
 

@@ -39,6 +39,13 @@ void WriteSnapshot(MachineCore& c, std::string_view name);
 // Outputs and converter lines at rest (0 to 40h and 32h), without a boundary.
 void PortsAtRest(MachineCore& c);
 void AttachBoardDevices(MachineCore& c);
+// The real device: opened from RIKORO_IO and RIKORO_PINS (throws
+// std::invalid_argument), its reports taken in (at most every half
+// millisecond unless `now`), and at the end all outputs off and a line on
+// the terminal about what went wrong with it.
+void AttachIoDevice(MachineCore& c);
+void PollDevice(MachineCore& c, bool now);
+void EndDevice(MachineCore& c);
 // Environment variable of the machine's settings; "" when unset.
 std::string Env(const MachineCore& c, const std::string& name);
 // Upper case without ".EXE".

@@ -100,10 +100,19 @@ void AttachBoardDevices(MachineCore& c) {
   c.bus.devices[kPortOutputs] = {nullptr, [core](std::uint8_t v) {
                                    core->board.outputs = v;
                                    core->dirty = true;
+                                   if (core->device) core->device->SetOutputs(v);
                                  }};
-  c.bus.devices[kPortInput] = {[core] { return DigitalInputByte(core->board); }, nullptr};
+  // A real device's readings are fresh when a program reads them.
+  c.bus.devices[kPortInput] = {[core] {
+                                 PollDevice(*core, true);
+                                 return DigitalInputByte(core->board);
+                               },
+                               nullptr};
   c.bus.devices[kPort8251] = {[core] { return Ad232Status(core->ad232, core->board); },
-                              [core](std::uint8_t v) { Ad232Command(core->ad232, v, core->board); }};
+                              [core](std::uint8_t v) {
+                                if (v == 2) PollDevice(*core, true);  // a conversion starts
+                                Ad232Command(core->ad232, v, core->board);
+                              }};
   c.bus.devices[kPortDisplay] = {[core] {
                                    return static_cast<std::uint8_t>(kDisplayFifoEmpty |
                                                                     (InRetrace(NowNs(core->clock)) ? kDisplayRetrace : 0));
@@ -119,6 +128,7 @@ void ConfigureMachine(Machine& m, MachineSettings settings) {
   MachineCore& c = m.Core();
   c.settings = std::move(settings);
   c.clock.start_civil = c.settings.clock_start ? *c.settings.clock_start : HostLocalCivilNow();
+  AttachIoDevice(c);
   const std::string trace = Env(c, "RIKORO_TRACE");
   if (!trace.empty()) {
     c.trace_file = std::make_unique<std::ofstream>(trace, std::ios::binary | std::ios::trunc);

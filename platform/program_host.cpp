@@ -82,6 +82,7 @@ int RunHost(Machine& m, const std::string& first, const std::map<std::string, Pr
     }
   }
   FlushPrintRun(c);
+  EndDevice(c);
   Trace(c, "end " + std::to_string(status));
   m.Snapshot("last");
   return status;

@@ -84,8 +84,7 @@ class WindowBackend final : public Backend {
   bool RealTime() const override { return true; }
 
   void Present(const Frame& frame, const BoardState& board) override {
-    const bool same_board = shown_ && board.outputs == board_.outputs && board.input_on == board_.input_on &&
-                            board.ad_value == board_.ad_value && board.ad_plugged == board_.ad_plugged;
+    const bool same_board = shown_ && board == board_;
     if (same_board && frame.index == frame_.index) return;
     frame_.index = frame.index;
     board_ = board;

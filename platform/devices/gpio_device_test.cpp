@@ -1,0 +1,80 @@
+// The GPIO device through its seam: a fake chip's lines.
+#include "platform/devices/gpio_device.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform::devices;
+using platform::DeviceLink;
+
+struct Chip {
+  std::array<int, 8> levels{};
+  bool input_high = false;
+  bool gone = false;
+  int writes = 0;
+};
+
+class FakeLines final : public GpioLines {
+ public:
+  explicit FakeLines(Chip& chip) : chip_(chip) {}
+  bool SetOutputs(const std::array<int, 8>& levels) override {
+    if (chip_.gone) return false;
+    chip_.levels = levels;
+    ++chip_.writes;
+    return true;
+  }
+  std::optional<bool> InputHigh() override {
+    if (chip_.gone) return std::nullopt;
+    return chip_.input_high;
+  }
+  void AllLowFromSignal() noexcept override { chip_.levels = {}; }
+
+ private:
+  Chip& chip_;
+};
+
+GpioOpener Opener(Chip& chip) {
+  return [&chip](std::string&) { return std::make_unique<FakeLines>(chip); };
+}
+
+TEST(GpioDevice, OutputsInputAndNoConverter) {
+  Chip chip;
+  chip.input_high = true;
+  {
+    GpioDevice d("gpio gpiochip0", RaspberryPiPins(), Opener(chip));
+    d.SetOutputs(0x81);
+    EXPECT_EQ(chip.levels, (std::array<int, 8>{1, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(d.Read().link, DeviceLink::kLive);
+    EXPECT_TRUE(d.Read().input_on);
+    EXPECT_FALSE(d.Read().ad);  // the converter reads as unplugged
+    chip.input_high = false;
+    d.Poll();
+    EXPECT_FALSE(d.Read().input_on);
+    d.AllOffFromSignal();
+    EXPECT_EQ(chip.levels, (std::array<int, 8>{}));
+    d.SetOutputs(0xFF);
+  }
+  EXPECT_EQ(chip.levels, (std::array<int, 8>{}));  // off when the device goes
+}
+
+TEST(GpioDevice, APulledUpSwitchReadsOnWhenLowAndLostLinesAreReported) {
+  Chip chip;
+  PinMap pins = RaspberryPiPins();
+  pins.in_pullup = true;
+  GpioDevice d("gpio gpiochip0", pins, Opener(chip));
+  EXPECT_TRUE(d.Read().input_on);
+  chip.gone = true;
+  d.Poll();
+  EXPECT_EQ(d.Read().link, DeviceLink::kUnplugged);
+  EXPECT_NE(d.Trouble().find("went away"), std::string::npos);
+
+  GpioDevice missing("gpio nochip", pins, [](std::string& error) {
+    error = "nochip: No such file or directory";
+    return std::unique_ptr<GpioLines>();
+  });
+  EXPECT_EQ(missing.Read().link, DeviceLink::kUnplugged);
+  EXPECT_NE(missing.Trouble().find("nochip"), std::string::npos);
+}
+
+}  // namespace
