@@ -110,7 +110,7 @@ void AttachBoardDevices(MachineCore& c) {
                                nullptr};
   c.bus.devices[kPort8251] = {[core] { return Ad232Status(core->ad232, core->board); },
                               [core](std::uint8_t v) {
-                                if (v == 2) PollDevice(*core, true);  // a conversion starts
+                                if (v == kUsartDtr) PollDevice(*core, true);  // a conversion starts
                                 Ad232Command(core->ad232, v, core->board);
                               }};
   c.bus.devices[kPortDisplay] = {[core] {
