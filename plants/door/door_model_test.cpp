@@ -38,6 +38,23 @@ TEST(DoorModel, PersonWalkingIntoTheClosedDoorStrikesAtThe115thUpdate) {
   EXPECT_EQ(p.PeopleTick, 116);
 }
 
+TEST(DoorModel, TheDoorMustBeOpenFurtherThan40AsPersonOneReachesTheDoorway) {
+  struct Case {
+    int door;
+    PeopleEvent at_doorway;
+  } cases[] = {{0, PeopleEvent::kHeadStrike}, {39, PeopleEvent::kHeadStrike}, {40, PeopleEvent::kHeadStrike},
+               {41, PeopleEvent::kWalked},    {kDoorOpen, PeopleEvent::kWalked}};
+  for (const Case& c : cases) {
+    Plant p;
+    p.Number = 2;
+    ResetPeople(p);
+    p.DoorPos = c.door;
+    EXPECT_EQ(StepPeopleTimes(p, 114), PeopleEvent::kWalked) << "door " << c.door;
+    EXPECT_EQ(StepPeople(p).event, c.at_doorway) << "door " << c.door;
+    EXPECT_EQ(p.People[1].Fifths / 5, 27);
+  }
+}
+
 TEST(DoorModel, DoorOpenFurtherThan40LetsPeopleThroughAndTheRunRestartsAfter999Updates) {
   Plant p;
   p.Number = 2;

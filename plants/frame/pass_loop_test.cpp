@@ -122,6 +122,18 @@ TEST(PassLoop, EscDuringATimeWaitStopsTheRunWithTheLowTone) {
   EXPECT_NE(row.find(" 9.6 秒"), std::string::npos) << row;
 }
 
+TEST(PassLoop, ATimeWaitAcrossMidnightEndsAfterItsSeconds) {
+  // The wait starts at about 23:59:51 and ends 10 seconds later, after midnight.
+  const auto r = RunProgram(3, {Wait(10)}, "WAIT 10.5\nSNAP wait\nWAIT 3\n", "2026-03-15 23:59:50");
+  const std::string row = SnapRow(r, "wait", 3);
+  const std::size_t step = row.find("時間  10秒");
+  ASSERT_NE(step, std::string::npos) << row;
+  const std::string left = row.substr(step + std::string("時間  10秒").size());  // column 74 on
+  EXPECT_NE(left.find("秒"), std::string::npos) << row;
+  EXPECT_LT(std::stod(left), 2) << row;
+  EXPECT_TRUE(r.returned);
+}
+
 TEST(PassLoop, JumpsOutsideTheProgramEndTheRun) {
   struct Case {
     int target;

@@ -57,7 +57,8 @@ struct Run {
 
 // Runs PLANTn over `hand_over` (not written when empty) with the key script,
 // until it starts the trainer or the script has run out.
-inline Run RunPlantWith(int number, const std::string& hand_over, const std::string& keys) {
+inline Run RunPlantWith(int number, const std::string& hand_over, const std::string& keys,
+                        const std::string& clock = platform::testing::HeadlessOptions{}.clock) {
   Run r;
   r.dir = platform::testing::MakeTempDir();
   if (!hand_over.empty()) platform::testing::WriteFile(r.dir + "/RIKORO$$", hand_over);
@@ -65,6 +66,7 @@ inline Run RunPlantWith(int number, const std::string& hand_over, const std::str
   options.keys = keys;
   options.cwd = r.dir;
   options.snap_dir = r.dir;
+  options.clock = clock;
   r.m = platform::testing::MakeHeadlessMachine(options);
   r.plant.Number = number;
   r.plant.Hooks = HooksOf(number);
@@ -78,8 +80,9 @@ inline Run RunPlantWith(int number, const std::string& hand_over, const std::str
   return r;
 }
 
-inline Run RunProgram(int number, const std::vector<std::string>& steps_utf8, const std::string& keys) {
-  return RunPlantWith(number, HandOverBytes(steps_utf8), keys);
+inline Run RunProgram(int number, const std::vector<std::string>& steps_utf8, const std::string& keys,
+                      const std::string& clock = platform::testing::HeadlessOptions{}.clock) {
+  return RunPlantWith(number, HandOverBytes(steps_utf8), keys, clock);
 }
 
 // The trace lines of one kind ("tone", "out"), without their times.
