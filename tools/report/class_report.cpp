@@ -1,0 +1,213 @@
+// Walks each pupil's sessions in the order they happened, counting commands
+// and replaying the changed-steps records onto a program table.
+#include "tools/report/class_report.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace report {
+
+namespace {
+
+const std::string kRun = "＠実行";
+const std::string kSave = "＠保存";
+const std::string kLoad = "＠呼出";
+const std::string kSimulator = "＠ｼﾐｭﾚ";
+const std::string kTrainerStart = "ﾘｺﾛ君ｽﾀｰﾄ";
+const std::string kTrainerEnd = "ﾘｺﾛ君終了";
+
+constexpr int kDay = 24 * 3600;
+
+struct SessionRef {
+  const LogSession* session;
+  int FirstTime() const {
+    for (const LogRecord& r : session->records) {
+      if (r.in >= 0) return r.in;
+      if (r.out >= 0) return r.out;
+    }
+    return 0;
+  }
+};
+
+// The program name a record stands for. A record shows the name only when
+// it differs from the name at the start of the last load or save, which a
+// start of the trainer forgets.
+struct NameTracker {
+  std::string name;
+  std::string at_file_command;
+
+  void Fresh() { name.clear(), at_file_command.clear(); }
+  void Take(const LogRecord& r) {
+    const std::string before = name;
+    if (r.command == kLoad || r.command == kSave) at_file_command = before;
+    if (SimulatorPlant(r.command)) {
+      // The visit leaves the name as it was; the trainer that comes back
+      // has forgotten the name at the last file command.
+      if (!r.name.empty()) name = r.name;
+      at_file_command = r.name.empty() ? name : "";
+      return;
+    }
+    name = r.name.empty() ? at_file_command : r.name;
+  }
+};
+
+// Times in a session only go forward; a time that falls back by more than
+// half a day has passed midnight.
+struct SessionClock {
+  int last = -1;
+  int carry = 0;
+  int Place(int t) {
+    if (t < 0) return t;
+    t += carry;
+    if (last >= 0 && t < last - kDay / 2) {
+      carry += kDay;
+      t += kDay;
+    }
+    last = std::max(last, t);
+    return t;
+  }
+};
+
+DayRow& DayOf(PupilReport& p, const Date& date) {
+  for (std::size_t i = 0; i < p.days.size(); ++i) {
+    if (p.days[i].date == date) return p.days[i];
+  }
+  DayRow row;
+  row.label = p.label;
+  row.date = date;
+  p.days.push_back(row);
+  p.day_records.emplace_back();
+  return p.days.back();
+}
+
+void Stretch(DayRow& row, int in, int out) {
+  const int start = in >= 0 ? in : out;
+  if (start >= 0 && (row.first < 0 || start < row.first)) row.first = start;
+  if (out >= 0 && out > row.last) row.last = out;
+}
+
+void AddUp(DayRow& total, const DayRow& d) {
+  total.sessions += d.sessions;
+  total.commands += d.commands;
+  total.runs += d.runs;
+  total.saves += d.saves;
+  total.loads += d.loads;
+  total.simulator_visits += d.simulator_visits;
+}
+
+bool InPeriod(const Date& d, const std::optional<Date>& from, const std::optional<Date>& to) {
+  return (!from || d >= *from) && (!to || d <= *to);
+}
+
+PupilReport ReportPupil(const std::string& label, std::vector<SessionRef> refs, const std::optional<Date>& from,
+                        const std::optional<Date>& to, std::vector<CommandRow>& records) {
+  std::stable_sort(refs.begin(), refs.end(), [](const SessionRef& a, const SessionRef& b) {
+    return std::tuple(a.session->date, a.FirstTime()) < std::tuple(b.session->date, b.FirstTime());
+  });
+  PupilReport p;
+  p.label = label;
+  p.total.label = label;
+  NameTracker names;
+  std::array<std::string, 21> program{};
+  for (const SessionRef& ref : refs) {
+    const LogSession& s = *ref.session;
+    const bool counted = InPeriod(s.date, from, to);
+    SessionClock clock;
+    DayRow* day = counted ? &DayOf(p, s.date) : nullptr;
+    std::vector<CommandRow>* day_records = counted ? &p.day_records[static_cast<std::size_t>(day - p.days.data())] : nullptr;
+    for (const LogRecord& r : s.records) {
+      const int in = clock.Place(r.in);
+      const int out = clock.Place(r.out);
+      if (r.header) {
+        names.Fresh();
+        program.fill("");
+      } else {
+        names.Take(r);
+      }
+      const bool edits = !r.header && r.command != kTrainerStart && r.command != kLoad;
+      for (const StepChange& c : r.changes) {
+        std::string& step = program[static_cast<std::size_t>(c.step)];
+        if (counted && edits && step != c.text) {
+          PupilReport::StepEdits& e = p.changes_by_step[c.step];
+          ++e.count;
+          e.last_text = c.text;
+        }
+        step = c.text;
+      }
+      if (!counted) continue;
+
+      Stretch(*day, in, out);
+      const CommandRow row{label, s.date, in, out, r.command, names.name, r.header};
+      records.push_back(row);
+      day_records->push_back(row);
+      p.has_program = true;
+      p.program = program;
+      p.program_name = names.name;
+      p.program_date = s.date;
+      p.program_time = out;
+      if (r.header) {
+        ++day->sessions;
+        continue;
+      }
+      if (r.command == kTrainerStart || r.command == kTrainerEnd) continue;
+      ++day->commands;
+      ++p.command_counts[r.command];
+      if (r.command == kRun) ++day->runs;
+      if (r.command == kSave) ++day->saves;
+      if (r.command == kLoad) ++day->loads;
+      if (const auto plant = SimulatorPlant(r.command)) {
+        ++day->simulator_visits;
+        ++p.visits_by_plant[*plant];
+      }
+    }
+    // A session that left no record in the period adds no day.
+    if (counted && day->first < 0 && day->sessions == 0) {
+      const auto i = static_cast<std::size_t>(day - p.days.data());
+      p.days.erase(p.days.begin() + static_cast<std::ptrdiff_t>(i));
+      p.day_records.erase(p.day_records.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  // Days in date order, each with its records.
+  std::vector<std::size_t> order(p.days.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return p.days[a].date < p.days[b].date; });
+  std::vector<DayRow> days;
+  std::vector<std::vector<CommandRow>> day_records;
+  for (std::size_t i : order) {
+    days.push_back(p.days[i]);
+    day_records.push_back(std::move(p.day_records[i]));
+  }
+  p.days = std::move(days);
+  p.day_records = std::move(day_records);
+  for (const DayRow& d : p.days) AddUp(p.total, d);
+  return p;
+}
+
+}  // namespace
+
+std::optional<int> SimulatorPlant(const std::string& command) {
+  if (command.rfind(kSimulator, 0) != 0) return std::nullopt;
+  const std::string n = command.substr(kSimulator.size());
+  if (n.empty() || n.size() > 3 || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  return std::stoi(n);
+}
+
+ClassReport BuildClassReport(const std::vector<ReadLog>& logs, std::optional<Date> from, std::optional<Date> to) {
+  ClassReport report;
+  report.from = from;
+  report.to = to;
+  report.files = static_cast<int>(logs.size());
+  std::map<std::string, std::vector<SessionRef>> by_label;
+  for (const ReadLog& log : logs) {
+    for (const LogSession& s : log.sessions) by_label[log.name.label].push_back({&s});
+  }
+  for (auto& [label, refs] : by_label) {
+    PupilReport p = ReportPupil(label, refs, from, to, report.records);
+    if (!p.days.empty()) report.pupils.push_back(std::move(p));
+  }
+  return report;
+}
+
+}  // namespace report
