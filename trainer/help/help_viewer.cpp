@@ -25,6 +25,10 @@ std::string HelpTag(const Trainer& t) {
   return "<f0>";
 }
 
+namespace {
+constexpr int kPageRows = 22;
+}  // namespace
+
 void HelpViewer(Trainer& t, platform::Machine& m) {
   static const std::string prompt = sjis::Sjis("読み終わったら、何かキーを押して下さい");
   KeyTrapsOff(m, 1, 14);
@@ -40,8 +44,11 @@ void HelpViewer(Trainer& t, platform::Machine& m) {
     m.FillBox(0, 0, 640, 383, 0);
     m.Box(0, 0, 639, 16, 3);
     m.Color(7);
-    // Each line end comes before the next line, so a page of 24 lines fills
-    // the window without scrolling and a longer one scrolls.
+    // The page scrolls in rows 1 to 22, above the prompt on row 23: no line
+    // is ever hidden under it. Each line end comes before the next line, so
+    // a page of 22 lines fills them without scrolling and a longer one
+    // scrolls until its last line stands on row 22.
+    m.TextWindow(1, kPageRows);
     bool first = true;
     while (!file.Eof()) {
       const std::string line = file.ReadLine();
@@ -51,7 +58,8 @@ void HelpViewer(Trainer& t, platform::Machine& m) {
       first = false;
     }
   }
-  m.PrintAt(23, 2, 3, prompt);
+  m.TextWindow(1, 24);
+  m.PrintAt(kPageRows + 1, 2, 3, prompt);
   while (m.InkeyIdle().empty()) {
   }
   m.ArmTrap(platform::trap::kHelp, true);

@@ -108,23 +108,28 @@ TEST_F(HelpViewerTest, PageEndsAtASlashOrTheEndOfTheFile) {
   }
 }
 
-TEST_F(HelpViewerTest, LongPageScrolls) {
-  std::vector<std::string> dat = {"<f0>"};
-  for (int i = 1; i <= 26; ++i) dat.push_back("line " + std::to_string(i));
-  dat.push_back("/");
-  WriteDat(dat);
-  Start("RET");
-  EXPECT_TRUE(View());
-  EXPECT_EQ(Row(1).substr(0, 7), "line 3 ");
-  EXPECT_EQ(Row(24).substr(0, 8), "line 26 ");
-  EXPECT_EQ(m->TextAt(23, 2, 38), S("読み終わったら、何かキーを押して下さい"));
-
-  dat.erase(dat.begin() + 25, dat.begin() + 27);  // 24 lines fill the window without scrolling
-  WriteDat(dat);
-  Start("RET");
-  EXPECT_TRUE(View());
-  EXPECT_EQ(Row(1).substr(0, 7), "line 1 ");
-  EXPECT_EQ(Row(24).substr(0, 8), "line 24 ");
+TEST_F(HelpViewerTest, ALongPageScrollsAboveThePromptAndHidesNoLine) {
+  struct Case {
+    int lines;
+    int first_shown;  // the line on row 1; the last line stands on row 22 or above
+  } cases[] = {{21, 1}, {22, 1}, {23, 2}, {24, 3}, {30, 9}};
+  for (const Case& c : cases) {
+    std::vector<std::string> dat = {"<f0>"};
+    for (int i = 1; i <= c.lines; ++i) dat.push_back("line " + std::to_string(i));
+    dat.push_back("/");
+    WriteDat(dat);
+    Start("RET");
+    EXPECT_TRUE(View());
+    const int last_row = c.lines - c.first_shown + 1;
+    for (int row = 1; row <= last_row; ++row) {
+      std::string expected = "line " + std::to_string(c.first_shown + row - 1);
+      expected.resize(80, ' ');
+      EXPECT_EQ(Row(row), expected) << c.lines << " lines, row " << row;
+    }
+    for (int row = last_row + 1; row <= 22; ++row) EXPECT_EQ(Row(row), std::string(80, ' ')) << c.lines << " lines, row " << row;
+    EXPECT_EQ(Row(23), " " + std::string("読み終わったら、何かキーを押して下さい") + std::string(41, ' ')) << c.lines;
+    EXPECT_EQ(Row(24), std::string(80, ' ')) << c.lines;
+  }
 }
 
 TEST_F(HelpViewerTest, MissingSectionOrFileIsADosError) {
