@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/kit_home.h"
 #include "app/kit_programs.h"
 #include "common/sjis.h"
 #include "platform/backends/headless_backend.h"
@@ -60,6 +61,11 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything else, so every relative name is inside the kit's folder.
+  if (const auto problem = EnterKitHome(EnvOr("RIKORO_HOME"), EnvOr("HOME"))) {
+    std::cerr << "rikoro: " << *problem << "\n";
+    return 1;
+  }
   const std::string video = EnvOr("RIKORO_VIDEO");
   std::unique_ptr<platform::Backend> backend;
   try {

@@ -1,12 +1,12 @@
 // The kit installed into a prefix of its own, away from the build tree and
-// from the configured one: the trainer finds its menus beside itself and a
-// plant link starts its plant.
+// from the configured one: the trainer finds its menus beside itself, a
+// plant link starts its plant, and the desktop entry keeps pupils' files in
+// a folder of their own.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,34 +22,43 @@ struct InstalledKit {
   fs::path dir = platform::testing::MakeTempDir();
   fs::path prefix = dir / "somewhere" / "kit";
 
-  int Install() const {
+  InstalledKit() {
     const std::string command = std::string("'") + RIKORO_CMAKE + "' --install '" + RIKORO_BUILD + "' --prefix '" +
                                 prefix.string() + "' >'" + (dir / "install.log").string() + "' 2>&1";
-    return std::system(command.c_str());
+    installed = std::system(command.c_str()) == 0;
   }
-  // Runs an installed command headlessly in a fresh working directory.
-  int Run(const std::string& program, const std::string& work, const std::vector<std::string>& keys) const {
-    fs::create_directories(dir / work);
+  bool installed = false;
+
+  // Runs a command line headlessly in dir/<work>, with the installed
+  // programs first on PATH; the results stay in dir/<work>.
+  int Run(const std::string& command_line, const std::string& work, const std::vector<std::string>& keys,
+          const std::string& env = "") const {
+    const fs::path w = dir / work;
+    fs::create_directories(w);
     std::string script;
     for (const auto& key : keys) script += key + "\n";
-    std::ofstream(dir / work / "keys.txt") << script;
-    const std::string command = "cd '" + (dir / work).string() + "' && env -u RIKORO_DATA -u rkdata -u RKDATA" +
-                                " RIKORO_VIDEO=headless RIKORO_KEYS=keys.txt RIKORO_SNAP=snap RIKORO_TRACE=trace.txt '" +
-                                (prefix / "bin" / program).string() + "' >run.log 2>&1";
+    std::ofstream(w / "keys.txt") << script;
+    const std::string command = "cd '" + w.string() + "' && env -u RIKORO_DATA -u rkdata -u RKDATA -u RIKORO_HOME" +
+                                " PATH='" + (prefix / "bin").string() + "':\"$PATH\" " + env +
+                                " RIKORO_VIDEO=headless RIKORO_CLOCK='2026-03-15 10:00:00' RIKORO_KEYS='" +
+                                (w / "keys.txt").string() + "' RIKORO_SNAP='" + (w / "snap").string() +
+                                "' RIKORO_TRACE='" + (w / "trace.txt").string() + "' " + command_line + " >'" +
+                                (w / "run.log").string() + "' 2>&1";
     return std::system(command.c_str());
   }
   std::vector<std::string> Rows(const std::string& work, const std::string& snap) const {
-    std::ifstream in(dir / work / "snap" / (snap + ".txt"));
-    std::vector<std::string> rows;
-    for (std::string line; std::getline(in, line);) rows.push_back(line);
-    return rows;
+    return platform::testing::SnapRows(dir / work / "snap", snap);
   }
 };
 
 TEST(Install, AnyPrefixGivesAWorkingTrainerAndPlantLinks) {
   InstalledKit kit;
-  ASSERT_EQ(kit.Install(), 0) << ReadFile(kit.dir / "install.log");
-  EXPECT_TRUE(fs::is_regular_file(kit.prefix / "share/rikoro/RIKORO.DAT"));
+  ASSERT_TRUE(kit.installed) << ReadFile(kit.dir / "install.log");
+  for (const char* file : {"share/rikoro/RIKORO.DAT", "share/applications/rikoro.desktop",
+                           "share/icons/hicolor/scalable/apps/rikoro.svg", "share/man/man1/rikoro.1.gz",
+                           "share/man/ja/man1/rikoro.1.gz", "share/doc/rikoro/copyright"}) {
+    EXPECT_TRUE(fs::is_regular_file(kit.prefix / file)) << file;
+  }
   for (int n = 1; n <= 4; ++n) {
     const fs::path link = kit.prefix / "bin" / ("plant" + std::to_string(n));
     EXPECT_TRUE(fs::is_symlink(link)) << link;
@@ -72,6 +81,35 @@ TEST(Install, AnyPrefixGivesAWorkingTrainerAndPlantLinks) {
   const auto plant = kit.Rows("plant", "plant");
   ASSERT_EQ(plant.size(), 25U);
   EXPECT_NE(plant[13].find("RIKORO$$ からプログラムを読めません。"), std::string::npos) << plant[13];
+}
+
+TEST(Install, TheDesktopEntryWorksInAFolderOfItsOwnAndTheDataDirectoryStillWins) {
+  InstalledKit kit;
+  ASSERT_TRUE(kit.installed) << ReadFile(kit.dir / "install.log");
+  std::string exec;
+  std::ifstream entry(kit.prefix / "share/applications/rikoro.desktop");
+  for (std::string line; std::getline(entry, line);) {
+    if (line.rfind("Exec=", 0) == 0) exec = line.substr(5);
+  }
+  ASSERT_FALSE(exec.empty());
+  const fs::path home = kit.dir / "home";
+  fs::create_directories(home);
+  const std::string as_user = "HOME='" + home.string() + "'";
+  const std::vector<std::string> print = {"WAIT 15", "S-F8", "WAIT 2", "RET", "WAIT 10"};
+
+  // From the menu the home folder stays clean: the printout lands in ~/rikoro, made at first start.
+  ASSERT_EQ(kit.Run(exec, "home", print, as_user), 0) << ReadFile(kit.dir / "home/run.log");
+  EXPECT_TRUE(fs::is_regular_file(home / "rikoro" / "RIKORO.PRN"));
+  EXPECT_FALSE(fs::exists(home / "RIKORO.PRN"));
+
+  // RKDATA still names where the pupil's files go: here the log of a labelled pupil.
+  const fs::path data = kit.dir / "data";
+  fs::create_directories(data);
+  std::ofstream(data / "RIKORO.LBL") << "ABCD\r\n";
+  ASSERT_EQ(kit.Run(exec, "home", print, as_user + " RKDATA='" + data.string() + "'"), 0)
+      << ReadFile(kit.dir / "home/run.log");
+  EXPECT_TRUE(fs::is_regular_file(data / "ABCD0315.LOG"));
+  EXPECT_FALSE(fs::exists(home / "rikoro" / "ABCD0315.LOG"));
 }
 
 }  // namespace
