@@ -12,6 +12,7 @@
 #include "common/sjis.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/backends/terminal_backend.h"
+#include "platform/kit_end.h"
 #include "platform/machine_core.h"
 #include "platform/program_host.h"
 #ifdef RIKORO_HAVE_WINDOW
@@ -61,6 +62,9 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any backend: SIGTERM, SIGHUP and SIGINT end the kit with its
+  // outputs off, in every backend.
+  platform::InstallEndSignals();
   // Before anything else, so every relative name is inside the kit's folder.
   if (const auto problem = EnterKitHome(EnvOr("RIKORO_HOME"), EnvOr("HOME"))) {
     std::cerr << "rikoro: " << *problem << "\n";

@@ -56,6 +56,7 @@ std::optional<std::int64_t> ParseCivilTime(std::string_view text) {
   char tail = 0;
   const std::string t(text);
   if (std::sscanf(t.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return std::nullopt;
+  if (y < kFirstYear || y > kLastYear) return std::nullopt;
   if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0) return std::nullopt;
   const std::int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
   if (CivilFromDays(days).d != static_cast<unsigned>(d)) return std::nullopt;  // 2026-02-30

@@ -25,7 +25,13 @@ std::int64_t NowNs(const Clock& c);
 double NowSeconds(const Clock& c);
 std::int64_t SecondsToNs(double seconds);
 
-// "YYYY-MM-DD HH:MM:SS" -> local calendar seconds; nullopt when malformed.
+// The years a start time may have: the old machine's calendar, and far
+// inside what the clock's nanoseconds of calendar time can hold (2262).
+inline constexpr int kFirstYear = 1980;
+inline constexpr int kLastYear = 2099;
+
+// "YYYY-MM-DD HH:MM:SS" -> local calendar seconds; nullopt when malformed
+// or outside the years kFirstYear..kLastYear.
 std::optional<std::int64_t> ParseCivilTime(std::string_view text);
 std::int64_t HostLocalCivilNow();
 std::int64_t CivilNs(const Clock& c);  // wall time now, ns of local calendar seconds

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/frame.h"
+#include "platform/kit_end.h"
 #include "platform/machine_internal.h"
 
 namespace platform {
@@ -64,8 +65,7 @@ void HandleEvent(MachineCore& c, const HostEvent& ev) {
       if (Trapped(c.keys, trap::kStop) && !stop.running) {
         c.keys.pending_traps.push_back(trap::kStop);
       } else {
-        PortsAtRest(c);
-        throw EndProgramRequest{0};
+        EndKitNow(c, 0);
       }
       break;
     }
@@ -97,6 +97,9 @@ bool HoldingKeys(const MachineCore& c) {
 }  // namespace
 
 void TakeEvents(MachineCore& c) {
+  // Noted by a signal handler; acted on here, between two actions. It
+  // stays pending, so a handler that swallows the end cannot keep the kit.
+  if (const int sig = PendingEndSignal()) EndKitNow(c, 128 + sig);
   PollDevice(c, false);
   if (const auto& waiting = c.keys.shift_after_key; waiting && KeyConsumed(c.keys, waiting->key)) {
     SetShift(c, waiting->on);

@@ -78,6 +78,9 @@ struct MachineCore {
   PrinterState printer;
   std::shared_ptr<DiskBudget> disk = std::make_shared<DiskBudget>();
   BeforeLink before_link;
+  // Devices beyond the bus's ports add their own all-off here; every way
+  // the kit ends runs them (AllOutputsOff in platform/kit_end.h).
+  std::vector<std::function<void()>> all_off;
   std::unique_ptr<std::ofstream> trace_file;
   std::deque<HostEvent> events;              // taken from the backend, not yet handled
   std::optional<std::int64_t> script_end_ns; // headless: when the process ends

@@ -54,6 +54,8 @@ TEST(MachineTime, RetraceBitIsSetForTheFirstEighthOfEachPeriod) {
 }
 
 TEST(MachineTime, ClockStartsAtTheSetTimeAndRunsOverMidnight) {
+  EXPECT_EQ(Headless("2099-12-31 23:59:59")->Date(), "2099-12-31");  // the last year there is
+  EXPECT_EQ(Headless("1980-01-01 00:00:00")->Date(), "1980-01-01");
   auto m = Headless("2026-12-31 23:59:58");
   EXPECT_EQ(m->TimeOfDay(), "23:59:58");
   EXPECT_EQ(m->Date(), "2026-12-31");
@@ -64,8 +66,11 @@ TEST(MachineTime, ClockStartsAtTheSetTimeAndRunsOverMidnight) {
   EXPECT_EQ(m->Date(), "2027-01-01");
 }
 
+// Years outside 1980..2099 too: the calendar seconds in nanoseconds would
+// overflow and date the log in another century.
 TEST(MachineTime, AMalformedClockIsRefused) {
-  for (const char* bad : {"2026-02-30 10:00:00", "2026-03-15", "10:00:00 2026-03-15", "2026-03-15 24:00:00"}) {
+  for (const char* bad : {"2026-02-30 10:00:00", "2026-03-15", "10:00:00 2026-03-15", "2026-03-15 24:00:00",
+                          "9999-12-31 23:59:59", "1979-12-31 23:59:59", "2100-01-01 00:00:00", "-999-01-01 00:00:00"}) {
     platform::testing::HeadlessOptions o;
     o.clock = bad;
     EXPECT_THROW(platform::testing::MakeHeadlessMachine(o), std::invalid_argument) << bad;

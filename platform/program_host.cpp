@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "common/sjis.h"
+#include "platform/kit_end.h"
 #include "platform/machine_core.h"
 #include "platform/machine_internal.h"
 
@@ -33,7 +34,7 @@ void FreshProgramState(MachineCore& c) {
 
 int Failed(MachineCore& c, const std::string& name, const std::string& why) {
   std::cerr << "rikoro: " << name << " stopped: " << why << "\n";
-  PortsAtRest(c);
+  AllOutputsOff(c);
   return 1;
 }
 

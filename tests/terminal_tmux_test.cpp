@@ -73,12 +73,13 @@ struct Tmux {
 
   // Runs the trainer in the window's terminal, as a pupil would from a
   // shell: the terminal's settings are written before and after, and a
-  // shell takes the terminal over when the trainer has ended.
+  // shell takes the terminal over when the trainer has ended. The trainer's
+  // process id is in rikoro.pid, its trace in trace.txt.
   void StartTrainer() {
     std::ofstream(dir + "/run.sh") << "cd '" << dir << "'\n"
                                    << "stty -g > before.txt\n"
-                                   << "env -u RIKORO_DATA -u rkdata -u RKDATA RIKORO_VIDEO=terminal '" << RIKORO_EXE
-                                   << "'\n"
+                                   << "env -u RIKORO_DATA -u rkdata -u RKDATA RIKORO_VIDEO=terminal RIKORO_TRACE=trace.txt"
+                                   << " sh -c 'echo $$ > rikoro.pid; exec \"$0\"' '" << RIKORO_EXE << "'\n"
                                    << "echo \"rikoro ended $?\"\n"
                                    << "stty -g > after.txt\n"
                                    << "PS1='$ ' exec sh\n";
@@ -282,6 +283,38 @@ TEST(TerminalTmux, Plant3RunDrawsItsSignalHeadsInColour) {
     return green && red;
   };
   EXPECT_TRUE(t.WaitFor(lit)) << t.Dump();
+}
+
+// SIGTERM in the middle of a run: every output goes off before the kit
+// ends, and the terminal is given back as it was.
+TEST(TerminalTmux, TermSignalDuringARunSwitchesTheOutputsOffAndGivesTheTerminalBack) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux t("sigterm");
+  WriteLightsProgram(t.dir + "/ｼﾝｺﾞｳ");
+  t.StartTrainer();
+  t.ToMainScreen();
+  if (HasFatalFailure()) return;
+  t.Keys("F9");
+  ASSERT_TRUE(t.WaitFor([](const Shot& s) { return s.Shows("ｼﾝｺﾞｳ"); })) << t.Dump();
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitForText(1, "ｼﾝｺﾞｳ")) << t.Dump();
+
+  // The program cycles the lights for ever: wait until output 1 is on.
+  auto traced = [&](const std::string& event) { return ReadAll(t.dir + "/trace.txt").find(event) != std::string::npos; };
+  ASSERT_TRUE(t.PressUntil("F7", [&](const Shot&) { return traced(" out 40 01"); })) << t.Dump();
+  const std::string pid = ReadAll(t.dir + "/rikoro.pid");
+  ASSERT_FALSE(pid.empty());
+  ASSERT_EQ(std::system(("kill -TERM " + pid).c_str()), 0);
+  ASSERT_TRUE(t.WaitFor([](const Shot& s) { return s.Shows("rikoro ended 143"); })) << t.Dump();
+
+  // The last write to port 40h is 0, and the trace ends with the status.
+  const std::string trace = ReadAll(t.dir + "/trace.txt");
+  const std::size_t last_out = trace.rfind(" out 40 ");
+  ASSERT_NE(last_out, std::string::npos);
+  EXPECT_EQ(trace.substr(last_out, 11), " out 40 00\n");
+  EXPECT_NE(trace.find(" end 143\n", last_out), std::string::npos) << trace.substr(last_out);
+  EXPECT_EQ(ReadAll(t.dir + "/after.txt"), ReadAll(t.dir + "/before.txt"));
+  EXPECT_EQ(t.Output("display -p '#{alternate_on} #{cursor_flag}'"), "0 1\n");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/backends/terminal_keys.h"
 #include "platform/backends/terminal_screen.h"
 #include "platform/backends/terminal_tty.h"
+#include "platform/kit_end.h"
 
 namespace platform {
 namespace {
@@ -115,9 +116,10 @@ class TerminalBackend final : public Backend {
       pending_.push_back(std::move(e));
       return;
     }
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {tty_.ResizeFd(), POLLIN, 0}};
-    const int ms = static_cast<int>(std::min(std::ceil(seconds * 1000), 3'600'000.0));
-    const int ready = ::poll(fds, 2, ms);
+    // An end signal wakes the wait; the machine acts on it when it is back.
+    pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {tty_.ResizeFd(), POLLIN, 0}, {EndWakeFd(), POLLIN, 0}};
+    const int ms = PendingEndSignal() ? 0 : static_cast<int>(std::min(std::ceil(seconds * 1000), 3'600'000.0));
+    const int ready = ::poll(fds, EndWakeFd() >= 0 ? 3 : 2, ms);
     if (tty_.Resized()) Fit();
     if (ready <= 0) return;
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -156,6 +158,7 @@ class TerminalBackend final : public Backend {
   // Before the first program starts: nothing could be seen yet.
   void WaitUntilLargeEnough() {
     while (too_small_) {
+      if (PendingEndSignal()) throw std::runtime_error("stopped by a signal");
       Read(3600);
       for (const HostEvent& e : pending_)
         if (e.kind == HostEvent::Kind::kClose || (e.kind == HostEvent::Kind::kKey && e.key == HostKey::kStop))

@@ -18,7 +18,10 @@ namespace {
 
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
 constexpr char kLeave[] = "\x1b[0m\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// SIGTERM, SIGHUP and SIGINT are not among them: they end the kit through
+// the machine (platform/kit_end.h), outputs off, and the terminal is given
+// back as the backend goes.
+constexpr int kFatalSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 // A signal handler reaches only static storage, so what giving the terminal
 // back needs lives here, for the one terminal a process has.

@@ -27,6 +27,8 @@ constexpr double kBellHz = 2000;
 constexpr double kBellSeconds = 0.08;
 // Queued sound beyond this is dropped rather than lagging behind the screen.
 constexpr double kMaxQueuedSeconds = 0.5;
+// The longest wait for host events in one go (see WaitForEvent).
+constexpr double kSignalSlice = 0.25;
 
 std::optional<HostKey> KeyFor(SDL_Keycode k) {
   if (k >= SDLK_F1 && k <= SDLK_F10) return static_cast<HostKey>(static_cast<int>(HostKey::kF1) + (k - SDLK_F1));
@@ -55,6 +57,8 @@ class WindowBackend final : public Backend {
     // memory (SDL_RENDER_DRIVER in the environment still chooses another).
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SIGINT and SIGTERM end the kit through the machine, not as a close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     int scale = 1;
@@ -106,7 +110,9 @@ class WindowBackend final : public Backend {
   void WaitForEvent(double max_seconds) override {
     if (!pending_.empty()) return;
     PauseIdleAudio();
-    const double wait = max_seconds > 0 ? std::min(max_seconds, 3600.0) : 0.0;  // NaN waits not at all
+    // SDL cannot wait on the end signals' pipe: a long wait is cut into
+    // slices so that a signal is acted on within a slice.
+    const double wait = max_seconds > 0 ? std::min(max_seconds, kSignalSlice) : 0.0;  // NaN waits not at all
     const int ms = static_cast<int>(std::ceil(wait * 1000));
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, ms)) Translate(e);
