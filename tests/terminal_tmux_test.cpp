@@ -300,20 +300,20 @@ TEST(TerminalTmux, TermSignalDuringARunSwitchesTheOutputsOffAndGivesTheTerminalB
   ASSERT_TRUE(t.WaitForText(1, "ｼﾝｺﾞｳ")) << t.Dump();
 
   // The program cycles the lights for ever: wait until output 1 is on.
-  auto traced = [&](const std::string& event) { return ReadAll(t.dir + "/trace.txt").find(event) != std::string::npos; };
+  auto traced = [&](const std::string& event) { return platform::testing::ReadFile(t.dir + "/trace.txt").find(event) != std::string::npos; };
   ASSERT_TRUE(t.PressUntil("F7", [&](const Shot&) { return traced(" out 40 01"); })) << t.Dump();
-  const std::string pid = ReadAll(t.dir + "/rikoro.pid");
+  const std::string pid = platform::testing::ReadFile(t.dir + "/rikoro.pid");
   ASSERT_FALSE(pid.empty());
   ASSERT_EQ(std::system(("kill -TERM " + pid).c_str()), 0);
   ASSERT_TRUE(t.WaitFor([](const Shot& s) { return s.Shows("rikoro ended 143"); })) << t.Dump();
 
   // The last write to port 40h is 0, and the trace ends with the status.
-  const std::string trace = ReadAll(t.dir + "/trace.txt");
+  const std::string trace = platform::testing::ReadFile(t.dir + "/trace.txt");
   const std::size_t last_out = trace.rfind(" out 40 ");
   ASSERT_NE(last_out, std::string::npos);
   EXPECT_EQ(trace.substr(last_out, 11), " out 40 00\n");
   EXPECT_NE(trace.find(" end 143\n", last_out), std::string::npos) << trace.substr(last_out);
-  EXPECT_EQ(ReadAll(t.dir + "/after.txt"), ReadAll(t.dir + "/before.txt"));
+  EXPECT_EQ(platform::testing::ReadFile(t.dir + "/after.txt"), platform::testing::ReadFile(t.dir + "/before.txt"));
   EXPECT_EQ(t.Output("display -p '#{alternate_on} #{cursor_flag}'"), "0 1\n");
 }
 
