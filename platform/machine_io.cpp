@@ -10,6 +10,7 @@
 #include "platform/frame.h"
 #include "platform/machine.h"
 #include "platform/machine_internal.h"
+#include "platform/printer/printer_device.h"
 
 namespace platform {
 
@@ -57,10 +58,21 @@ void FlushPrintRun(MachineCore& c) {
   std::string event = "print";
   for (unsigned char b : run) event += " " + Hex2(b);
   Trace(c, event);
-  std::filesystem::path file = Env(c, "RIKORO_PRINTER");
-  if (file.empty() && c.settings.printer_file_default) file = "RIKORO.PRN";
-  if (file.empty()) return;
-  if (file.is_relative()) file = CwdPath(c) / file;
+  const std::string setting = Env(c, "RIKORO_PRINTER");
+  if (setting.empty() && !c.settings.printer_file_default) return;
+  printer::PrinterChoice choice = printer::ChoosePrinter(setting);
+  if (!choice.file.empty() && choice.file.is_relative()) choice.file = CwdPath(c) / choice.file;
+  if (choice.kind != printer::PrinterKind::kRawFile) {
+    // A printer that fails says so and the program goes on, as a stuck
+    // printer never stopped the trainer.
+    try {
+      printer::RenderJob(choice, run);
+    } catch (const std::exception& e) {
+      std::cerr << "rikoro: the printer cannot print: " << e.what() << "\n";
+    }
+    return;
+  }
+  const std::filesystem::path& file = choice.file;
   std::ofstream out(file, std::ios::binary | std::ios::app);
   out.write(run.data(), static_cast<std::streamsize>(run.size()));
   out.flush();
