@@ -1,0 +1,36 @@
+// The README's pictures in docs/ show what the kit draws now: each is made
+// again by scripts/screenshots and compared pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/testing.h"
+#include "platform/testing/golden.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::testing::ReadFile;
+
+TEST(Screenshots, DocsShowTheScreensAsTheKitDrawsThemNow) {
+  const fs::path source = std::getenv("RIKORO_SOURCE_DIR");
+  const fs::path out = platform::testing::MakeTempDir();
+  const std::string command = "RIKORO_BUILD='" + std::string(RIKORO_BUILD) + "' '" +
+                              (source / "scripts/screenshots").string() + "' '" + out.string() + "' >'" +
+                              (out / "log.txt").string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(out / "log.txt");
+  for (const char* name : {"main", "menu", "run", "save", "plant2", "plant4"}) {
+    const std::string file = std::string(name) + ".png";
+    int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    const auto docs = platform::testing::golden_detail::DecodePng(ReadFile(source / "docs" / file), w1, h1);
+    const auto now = platform::testing::golden_detail::DecodePng(ReadFile(out / file), w2, h2);
+    ASSERT_EQ(w2, 640) << file;
+    ASSERT_EQ(h2, 400) << file;
+    EXPECT_TRUE(w1 == w2 && h1 == h2 && docs == now)
+        << "docs/" << file << " no longer shows that screen: run scripts/screenshots and commit docs/";
+  }
+}
+
+}  // namespace
