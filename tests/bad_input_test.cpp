@@ -25,6 +25,7 @@
 #include "platform/program_host.h"
 #include "platform/testing.h"
 #include "trainer/storage/name_keyboard.h"
+#include "trainer/storage/storage_test_fixture.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ struct Desk {
     const std::string command = "cd '" + work.string() + "' && env -u rkdata -u RKDATA RIKORO_DATA='" +
                                 (dir / "kit").string() + "' " + o.env +
                                 " RIKORO_VIDEO=headless RIKORO_KEYS=keys.txt RIKORO_SNAP=snap RIKORO_TRACE=trace.txt"
-                                " RIKORO_CLOCK='2026-03-15 10:00:00' " +
+                                " RIKORO_CLOCK='2026-03-15 10:00:00' timeout -k 5 120 " +
                                 prefix + "'" + exe + "' " + o.args + " >'" + (dir / "run.log").string() + "' 2>&1";
     status = std::system(command.c_str());
     if (program != "rikoro") fs::remove(dir / program);
@@ -355,6 +356,79 @@ TEST(BadInput, MyCommandStepNamingAPathIsRefused) {
   }
 }
 
+// ---- links and special files ------------------------------------------------
+
+// Each file the kit writes or reads in the data or current directory,
+// replaced in turn by a link to a file outside, a dangling link, a FIFO and
+// a link to /dev/zero. Nothing outside changes and nothing is created, no
+// run hangs (a run that does is stopped by `timeout` and fails), and each
+// ends on the main screen or the system's own message.
+TEST(BadInput, LinksAndSpecialFilesInEveryPlaceTheKitReadsOrWrites) {
+  struct Place {
+    const char* what;
+    std::string name;  // in work/
+    std::vector<std::string> script;
+    std::string program = "rikoro";
+  };
+  const std::vector<std::string> tail = {"WAIT 5", "RET", "WAIT 5", "ESC", "WAIT 20", "RET", "WAIT 15", "SNAP screen"};
+  auto with_tail = [&](std::vector<std::string> keys) {
+    keys.insert(keys.end(), tail.begin(), tail.end());
+    return keys;
+  };
+  const std::vector<Place> places = {
+      // The old probe's name: the listing must not touch it.
+      {"the probe", S(u8"ﾀﾞﾐｰ.DAT"), with_tail({"WAIT 15", "F9", "WAIT 1", "ESC", "WAIT 1", "F10", "WAIT 1", "ESC"})},
+      {"the log", "ABCD0315.LOG", with_tail({"WAIT 15", "F6", "WAIT 1", "RET", "WAIT 1", "F1", "WAIT 1", "RET"})},
+      {"RIKORO.DAT", "RIKORO.DAT", with_tail({"WAIT 15", "F1", "WAIT 1", "RET", "WAIT 1", "HELP", "WAIT 1", "RET"})},
+      {"a my-command program", "SUB", with_tail({"WAIT 15", "F9", "WAIT 1", "RET", "WAIT 1", "F7", "WAIT 5", "ESC"})},
+      // A simulator reads it first; the trainer then writes it for a launch.
+      {"the hand-over file", "RIKORO$$", with_tail({"WAIT 3", "RET", "WAIT 15", "S-F9", "WAIT 1", "RET"}), "plant1"},
+  };
+  struct Kind {
+    const char* what;
+    std::function<void(const Desk&, const fs::path&)> make;
+  };
+  const std::vector<Kind> kinds = {
+      {"a link to a file outside", [](const Desk& d, const fs::path& p) { fs::create_symlink(d.dir / "outside", p); }},
+      {"a dangling link", [](const Desk& d, const fs::path& p) { fs::create_symlink(d.dir / "created", p); }},
+      {"a FIFO", [](const Desk&, const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0); }},
+      {"a link to /dev/zero", [](const Desk&, const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+  };
+  for (const Place& place : places) {
+    for (const Kind& kind : kinds) {
+      SCOPED_TRACE(std::string(place.what) + ", " + kind.what);
+      Desk d;
+      WriteFile(d.dir / "outside", OutputEightProgram());
+      WriteFile(d.work / "RIKORO.LBL", "ABCD\r\n");
+      WriteFile(d.work / "CALLER", Lines({S(u8"マイ命令  SUB")}));
+      const fs::path path = d.work / sjis::Utf8(place.name);
+      kind.make(d, path);
+      const auto before = d.Files();
+      d.Run(place.script, {}, place.program);
+      const bool menu_ends = place.name == "RIKORO.DAT" && std::string(kind.what) == "a link to a file outside";
+      EXPECT_EQ(d.status, menu_ends ? 256 : 0) << d.Log();  // the message's end: status 1
+      EXPECT_FALSE(fs::exists(d.dir / "created"));
+      auto after = d.Files();
+      after.erase("work/ABCD0315.LOG");  // the log, where it is a file of the kit's own
+      auto expected = before;
+      expected.erase("work/ABCD0315.LOG");
+      if (place.name == "RIKORO$$" || !fs::is_symlink(path)) expected.erase("work/" + sjis::Utf8(place.name));
+      after.erase("work/RIKORO$$");  // a broken hand-over link is deleted (the link, not its file)
+      EXPECT_EQ(after, expected);
+      EXPECT_EQ(ReadFile(d.dir / "outside"), OutputEightProgram());
+      // The menu file as a link to a file that holds no menu: its early end
+      // is the system's message; everything else ends on the main screen.
+      const auto rows = d.Screen("last");
+      ASSERT_FALSE(rows.empty()) << d.Log();
+      if (menu_ends) {
+        EXPECT_EQ(rows[0].rfind(kMenuMessage, 0), 0u) << rows[0];
+      } else {
+        EXPECT_TRUE(IsMainScreen(rows)) << rows[0] << "\n" << d.Log();
+      }
+    }
+  }
+}
+
 // ---- the data directory ---------------------------------------------------
 
 TEST(BadInput, MissingDataDirectoryShowsTheDiskBox) {
@@ -372,19 +446,6 @@ TEST(BadInput, MissingDataDirectoryShowsTheDiskBox) {
   EXPECT_FALSE(fs::exists(d.work / "NOPE"));
 }
 
-// The name keyboard's keys for one letter and "ＯＫ".
-std::vector<std::string> NameKeysForOneLetter() {
-  std::vector<std::string> keys = {"RET"};  // key 1
-  for (int j = 1; j != kOkKey;) {
-    const bool same_column = (j - 1) / 5 == (kOkKey - 1) / 5;
-    const int trap = !same_column ? platform::trap::kRight : platform::trap::kDown;
-    keys.push_back(trap == platform::trap::kRight ? "RIGHT" : "DOWN");
-    j = MoveNameKey(j, trap);
-  }
-  keys.push_back("RET");
-  return keys;
-}
-
 // Root ignores file modes, so these runs drop to the user nobody: the data
 // directory and its programs are then truly read-only. Listing the directory
 // first proves it writable, so save, delete, load and my command all go
@@ -398,7 +459,7 @@ TEST(BadInput, ReadOnlyDataDirectoryKeepsEveryFile) {
                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   const auto before = d.Files();
   std::vector<std::string> keys = {"F10"};
-  for (const auto& k : NameKeysForOneLetter()) keys.push_back(k);
+  for (const auto& k : PressNameKeys({1, kOkKey})) keys.push_back(k);
   for (const char* k : {"S-F10", "RET", "RET", "F9", "RET", "S-F1", "RET"}) keys.push_back(k);
   d.Pupil(keys, WithEnv("rkdata='DATA\\'", true), true);
   ExpectMainScreen(d, before);
@@ -511,21 +572,32 @@ TEST(BadInput, DataDirectoryVanishingBetweenListingAndLoading) {
 }
 
 // The disk fills while a program or the hand-over file is written: no part
-// of either is left, and the saved programs keep their bytes.
+// of either is left, the saved programs keep their bytes, and the pupil is
+// told each time.
 TEST(BadInput, DiskFillingDuringASaveLeavesThePreviousFiles) {
   InProcess p;
   WriteFile(p.desk.work / "DATA" / "KEEP", OutputEightProgram());
   WriteFile(p.desk.work / "DATA" / "MORE", Lines({S(u8"出力  2　ON")}));
   const auto before = p.desk.Files();
   std::vector<std::string> keys = {"F10"};
-  for (const auto& k : NameKeysForOneLetter()) keys.push_back(k);
-  for (const char* k : {"S-F9", "RET"}) keys.push_back(k);  // the simulator: the hand-over file
+  for (const auto& k : PressNameKeys({1, kOkKey})) keys.push_back(k);
+  keys.push_back("SNAP save");
+  keys.push_back("RET");
+  for (const char* k : {"S-F9", "RET", "SNAP launch", "RET"}) keys.push_back(k);  // the simulator: the hand-over file
   p.Start(keys);
+  p.m->Core().settings.snap_dir = (p.desk.work / "snap").string();
   p.m->Core().disk->bytes_left = 30;  // less than a program of 20 lines
   EXPECT_EQ(p.Run(), 0);
   EXPECT_TRUE(IsMainScreen(p.Screen())) << p.Screen()[0];
   EXPECT_EQ(p.desk.Files(), before);
   EXPECT_EQ(p.Trace().find("start PLANT"), std::string::npos);
+  const auto save = p.desk.Screen("save");
+  ASSERT_EQ(save.size(), 25u);
+  EXPECT_NE(save[13].find("ディスクがいっぱいです！"), std::string::npos) << save[13];
+  EXPECT_NE(save[14].find("保存できませんでした。"), std::string::npos) << save[14];
+  const auto launch = p.desk.Screen("launch");
+  ASSERT_EQ(launch.size(), 25u);
+  EXPECT_NE(launch[13].find("引き継ぎファイルを作れません"), std::string::npos) << launch[13];
   for (const auto& e : fs::recursive_directory_iterator(p.desk.dir)) {
     EXPECT_EQ(e.path().filename().string().rfind(".rikoro-", 0), std::string::npos) << e.path();
   }
