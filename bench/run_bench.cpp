@@ -11,8 +11,8 @@
 #include "common/sjis.h"
 #include "platform/backends/window_backend.h"
 #include "platform/machine.h"
+#include "trainer/run/run_commands.h"
 #include "trainer/run/timers.h"
-#include "trainer/shell/commands.h"
 #include "trainer/shell/trainer.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include "fuzz/fuzz_desk.h"
 #include "platform/control.h"
 #include "trainer/run/execution_log.h"
-#include "trainer/shell/commands.h"
 #include "trainer/shell/trainer.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/machine_core.h"
 #include "trainer/edit/choice_menu.h"
 #include "trainer/edit/menu_section.h"
-#include "trainer/shell/commands.h"
+#include "trainer/help/help_viewer.h"
 #include "trainer/shell/trainer.h"
 
 namespace {

@@ -6,21 +6,18 @@
 #include <string>
 
 #include "common/step_text.h"
-#include "trainer/edit/line_editing.h"
 #include "trainer/edit/menu_section.h"
-#include "trainer/launcher/launcher.h"
 #include "trainer/shell/screen_helpers.h"
 
 namespace {
 
-constexpr int kCancelled = 100;
 constexpr int kBarColour = 6;
 constexpr int kLeftUnit = 0;    // x 0: columns 1..24
 constexpr int kRightUnit = 14;  // x 448: columns 57..80
 
 struct MenuState {
   bool numbered = false;
-  std::string_view tag;
+  const ChoiceAction* action = nullptr;
   int stage = 0;  // 0 single-stage step list, 1 and 2 the stages of a two-stage one
   int unit = kLeftUnit;
   int box_colour = 7;
@@ -96,11 +93,11 @@ bool Accept(Trainer& t, platform::Machine& m, MenuState& s, const MenuList& left
   const int k = s.bar - 1;
   if (s.items < 1) return false;
   if (s.numbered) {
-    if (s.tag != "F19") {
+    if (s.action->line) {
       const int n = ItemLine(numbered.Entries[static_cast<std::size_t>(k)]);
       if (n == 0) return false;
       t.CurrentLine = n;
-      LineAction(t, s.tag, n);
+      s.action->line(t, n);
     }
   } else if (t.CurrentLine >= 1 && t.CurrentLine <= 20) {
     auto& step = t.Steps[static_cast<std::size_t>(t.CurrentLine)];
@@ -140,9 +137,9 @@ void Choose(Trainer& t, platform::Machine& m, MenuState& s, const MenuList& left
 
 }  // namespace
 
-int ChoiceMenu(Trainer& t, platform::Machine& m, std::string_view tag, int box_colour) {
+int ChoiceMenu(Trainer& t, platform::Machine& m, std::string_view tag, int box_colour, const ChoiceAction& action) {
   MenuState s;
-  s.tag = tag;
+  s.action = &action;
   s.box_colour = box_colour;
   s.numbered = IsNumberedTag(tag);
   const bool two_stage = IsTwoStageTag(tag);
@@ -163,7 +160,7 @@ int ChoiceMenu(Trainer& t, platform::Machine& m, std::string_view tag, int box_c
     s.unit = kRightUnit;
     s.items = numbered.Items;
     Choose(t, m, s, left, right, numbered);
-    if (tag == "F19" && s.bar < 21) LaunchSimulator(t, m, s.bar - 1);
+    if (s.bar < 21 && action.after) action.after(t, m, s.bar - 1);
     return s.bar;
   }
 

@@ -5,8 +5,9 @@
 #include "common/step_text.h"
 #include "platform/control.h"
 #include "trainer/edit/edit_test_fixture.h"
+#include "trainer/edit/line_editing.h"
 #include "trainer/edit/menu_section.h"
-#include "trainer/shell/commands.h"
+#include "trainer/help/help_viewer.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST_F(ChoiceMenuTest, FullProgramStoresNothingButSoundsTheAccept) {
 TEST_F(ChoiceMenuTest, NumberedListActsOnTheChosenLine) {
   SetSteps({"出力  1　ON", "出力  2　ON", "飛べ→ 1へ"});
   Start("DOWN\nRET");
-  EXPECT_EQ(ChoiceMenu(t, *m, "F16", 3), 3);
+  EXPECT_EQ(ChoiceMenu(t, *m, "F16", 3, {.line = DeleteLine, .after = {}}), 3);
   EXPECT_EQ(t.CurrentLine, 2);
   EXPECT_EQ(StepsUtf8()[1], "飛べ→ 1へ");
   EXPECT_EQ(t.Steps[3], "");
@@ -171,7 +172,7 @@ TEST_F(ChoiceMenuTest, NumberedItemWithoutALineNumberIsRefused) {
     SetSteps({"出力  1　ON", "出力  2　ON", "出力  3　ON", "出力  4　ON"});
     t.CurrentLine = 5;
     Start("RET\nDOWN\nRET");
-    EXPECT_EQ(ChoiceMenu(t, *m, "F08", 3), 3);  // refused, then item 2 chosen
+    EXPECT_EQ(ChoiceMenu(t, *m, "F08", 3, {.line = ModifyLine, .after = {}}), 3);  // refused, then item 2 chosen
     EXPECT_EQ(Tones(100), 2);                   // the refusal and the move
     EXPECT_EQ(t.CurrentLine, 4);
     EXPECT_EQ(t.Steps[3], S("出力  3　ON"));
@@ -186,7 +187,7 @@ TEST_F(ChoiceMenuTest, EmptySectionOffersNothingToChoose) {
     t = Trainer{};
     t.CurrentLine = 1;
     Start("RET\nDOWN\nUP\nRET\nESC");
-    EXPECT_EQ(ChoiceMenu(t, *m, tag, 7), 100);
+    EXPECT_EQ(ChoiceMenu(t, *m, tag, 7, {.line = ModifyLine, .after = {}}), kCancelled);
     EXPECT_EQ(t.Steps[1], "");  // never the terminator "/"
     EXPECT_EQ(t.CurrentLine, 1);
     EXPECT_EQ(Tones(4000), 0);

@@ -8,6 +8,3 @@
 void ModifyLine(Trainer& t, int n);  // step n becomes empty
 void DeleteLine(Trainer& t, int n);  // steps n+1..20 move up; step 20 takes the empty entry 21
 void InsertLine(Trainer& t, int n);  // steps n..19 move down; step n empty; the old step 20 is lost
-
-// The action of a numbered item of "F08", "F16" or "F17"; other tags do nothing.
-void LineAction(Trainer& t, std::string_view tag, int n);

@@ -6,7 +6,7 @@
 
 #include "common/sjis.h"
 #include "trainer/edit/choice_menu.h"
-#include "trainer/shell/commands.h"
+#include "trainer/edit/edit_commands.h"
 #include "trainer/shell/listing.h"
 #include "trainer/shell/screen_helpers.h"
 

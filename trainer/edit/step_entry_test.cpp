@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "trainer/edit/edit_commands.h"
 #include "trainer/edit/edit_test_fixture.h"
-#include "trainer/shell/commands.h"
 
 namespace {
 

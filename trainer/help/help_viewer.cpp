@@ -5,7 +5,6 @@
 #include "common/sjis.h"
 #include "platform/control.h"
 #include "trainer/edit/menu_section.h"
-#include "trainer/shell/commands.h"
 #include "trainer/shell/screen_helpers.h"
 
 std::string HelpTag(const Trainer& t) {

@@ -7,7 +7,6 @@
 
 #include "platform/control.h"
 #include "trainer/edit/edit_test_fixture.h"
-#include "trainer/shell/commands.h"
 #include "trainer/shell/trainer_main.h"
 
 namespace {

@@ -3,12 +3,11 @@
 
 #include "common/sjis.h"
 #include "trainer/edit/choice_menu.h"
-#include "trainer/shell/commands.h"
+#include "trainer/launcher/launcher.h"
 #include "trainer/shell/listing.h"
 #include "trainer/shell/screen_helpers.h"
 
 namespace {
-constexpr int kCancelled = 100;
 constexpr int kKeyCellUnit = 17;  // columns 69-72 of row 25
 }  // namespace
 
@@ -18,5 +17,6 @@ void SimulatorCommand(Trainer& t, platform::Machine& m) {
   m.Bell();
   ShowEntryListing(t, m);
   PaintKeyCell(m, kKeyCellUnit, 25, 4);
-  if (ChoiceMenu(t, m, "F19", 3) == kCancelled) t.LastCommand += "ESC";
+  const ChoiceAction launch{.line = {}, .after = LaunchSimulator};
+  if (ChoiceMenu(t, m, "F19", 3, launch) == kCancelled) t.LastCommand += "ESC";
 }

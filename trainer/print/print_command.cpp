@@ -1,7 +1,7 @@
 // SHIFT+F8: prints the program sheet once the paper is in.
 #include "common/sjis.h"
+#include "trainer/print/print_command.h"
 #include "trainer/print/print_sheet.h"
-#include "trainer/shell/commands.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "common/sjis.h"
 #include "platform/machine_core.h"
 #include "platform/testing.h"
-#include "trainer/shell/commands.h"
+#include "trainer/print/print_command.h"
 
 namespace {
 

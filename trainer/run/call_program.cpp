@@ -11,9 +11,9 @@
 #include "common/sjis.h"
 #include "common/step_text.h"
 #include "platform/control.h"
+#include "trainer/run/run_commands.h"
 #include "trainer/run/run_engine.h"
 #include "trainer/run/run_screen.h"
-#include "trainer/shell/commands.h"
 #include "trainer/shell/screen_helpers.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "platform/control.h"
 #include "trainer/run/run_test_fixture.h"
+#include "trainer/shell/quit_command.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // with QuietEnd set, where it only puts the caller's steps back and rests
 // the ports; it returns to whoever called it.
 #include "trainer/run/ports.h"
+#include "trainer/run/run_commands.h"
 #include "trainer/run/run_engine.h"
 #include "trainer/run/run_screen.h"
 #include "trainer/run/timers.h"
-#include "trainer/shell/commands.h"
 #include "trainer/shell/listing.h"
 #include "trainer/shell/screen_helpers.h"
 

@@ -2,7 +2,6 @@
 #include <optional>
 
 #include "trainer/run/execution_log.h"
-#include "trainer/shell/commands.h"
 
 namespace {
 

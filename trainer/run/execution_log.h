@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/machine.h"
 #include "trainer/shell/trainer.h"
 
 inline constexpr const char* kLabelFile = "RIKORO.LBL";
@@ -22,3 +23,7 @@ std::string MakeLogFileName(std::string_view label, std::string_view date);
 std::string HeaderRecord(const Trainer& t, std::string_view date, std::string_view time);
 // The record of the command in LastCommand, ended at `now` (hh:mm:ss).
 std::string CommandRecord(const Trainer& t, std::string_view now);
+
+// The header record at the trainer's start; the record of LastCommand.
+void StartLog(Trainer& t, platform::Machine& m);
+void WriteLogRecord(Trainer& t, platform::Machine& m);

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "platform/machine.h"
+#include "trainer/run/run_commands.h"
 #include "trainer/run/run_screen.h"
 #include "trainer/run/timers.h"
-#include "trainer/shell/commands.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The run engine's own routines. Its entry points for the rest of the
-// trainer (RunProgram, EndRun, PortsOff) are declared in trainer/shell/commands.h.
+// trainer (RunProgram, EndRun, PortsOff) are declared in trainer/run/run_commands.h.
 #include <string_view>
 
 #include "platform/machine.h"

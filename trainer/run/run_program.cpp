@@ -1,7 +1,7 @@
 // F7: run the program table against the ports.
 #include "trainer/run/ports.h"
+#include "trainer/run/run_commands.h"
 #include "trainer/run/run_engine.h"
-#include "trainer/shell/commands.h"
 
 namespace {
 

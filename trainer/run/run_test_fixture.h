@@ -16,7 +16,7 @@
 #include "platform/machine_core.h"
 #include "platform/testing.h"
 #include "platform/text_plane.h"
-#include "trainer/shell/commands.h"
+#include "trainer/run/run_commands.h"
 #include "trainer/shell/listing.h"
 #include "trainer/shell/trainer.h"
 

@@ -5,10 +5,10 @@
 #include "common/sjis.h"
 #include "common/step_text.h"
 #include "trainer/run/ports.h"
+#include "trainer/run/run_commands.h"
 #include "trainer/run/run_engine.h"
 #include "trainer/run/run_screen.h"
 #include "trainer/run/timers.h"
-#include "trainer/shell/commands.h"
 
 namespace {
 

@@ -12,11 +12,6 @@ namespace {
 constexpr int kTimeColour = 5;
 constexpr int kCountColour = 2;
 
-bool EscWaiting(platform::Machine& m) {
-  const std::string key = m.Inkey();
-  return !key.empty() && key[0] == platform::key::kEsc;
-}
-
 }  // namespace
 
 void WaitRetraces(platform::Machine& m, int n) {
@@ -45,7 +40,7 @@ void TimeStep(Trainer& t, platform::Machine& m) {
     ShowProgress(m, k, kTimeColour, NumberText(seconds - s + 1) + kSeconds);
     ReadAnalogInput(t, m);
     ReadDigitalInput(t, m);
-    if (EscWaiting(m)) {
+    if (platform::EscWaiting(m)) {
       m.Tone(500, 1);
       LeaveRun(t, m);
     }

@@ -3,8 +3,12 @@
 #include <array>
 
 #include "common/sjis.h"
-#include "trainer/shell/commands.h"
+#include "trainer/edit/edit_commands.h"
+#include "trainer/launcher/launcher.h"
+#include "trainer/print/print_command.h"
+#include "trainer/run/run_commands.h"
 #include "trainer/shell/screen_helpers.h"
+#include "trainer/storage/storage_commands.h"
 
 namespace {
 

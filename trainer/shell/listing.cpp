@@ -5,7 +5,7 @@
 
 #include "common/number_text.h"
 #include "common/sjis.h"
-#include "trainer/shell/commands.h"
+#include "trainer/run/execution_log.h"
 #include "trainer/shell/screen_helpers.h"
 
 namespace {

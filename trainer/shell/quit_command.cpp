@@ -1,7 +1,10 @@
 // STOP: the quit question, from anywhere.
 #include "common/sjis.h"
-#include "trainer/shell/commands.h"
+#include "trainer/run/execution_log.h"
+#include "trainer/run/run_commands.h"
+#include "trainer/shell/quit_command.h"
 #include "trainer/shell/screen_helpers.h"
+#include "trainer/shell/titles.h"
 
 namespace {
 
@@ -10,12 +13,11 @@ constexpr int kKeysDiscardedAtEnd = 20;
 void QuitBox(platform::Machine& m) {
   static const std::string kBlank(42, ' ');
   static const std::string kQuestion = sjis::Sjis(u8"  本当にﾘｺﾛ君を終了していいのですか ？ ");
-  static const std::string kAnswers = sjis::Sjis(u8"      Yes-->[ ﾘﾀｰﾝ ]  No--> [ ESC ]     ");
   m.FillBox(152, 192, 488, 256, 4);
   m.TextWindow(1, 24);
   for (int row = 13; row <= 16; ++row) m.PrintAt(row, 20, 7, kBlank);
   m.PrintAt(14, 21, 7, kQuestion);
-  m.PrintAt(15, 21, 6, kAnswers);
+  m.PrintAt(15, 21, 6, YesNoAnswers());
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "common/program_files.h"
 #include "common/sjis.h"
 #include "platform/machine_core.h"
 #include "platform/testing.h"
-#include "common/program_files.h"
-#include "trainer/shell/commands.h"
+#include "trainer/shell/quit_command.h"
 #include "trainer/shell/trainer_main.h"
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/sjis.h"
+
 void KeyTrapsOff(platform::Machine& m, int first, int last) {
   for (int n = first; n <= last; ++n) m.ArmTrap(n, false);
 }
@@ -20,6 +22,11 @@ void PaintBar24(platform::Machine& m, int unit, int row, int colour) {
 
 void PaintBar16(platform::Machine& m, int unit, int row, int colour) {
   m.FillBox(32 * unit, 16 * row, 32 * unit + 128, 16 * row + 16, colour);
+}
+
+const std::string& YesNoAnswers() {
+  static const std::string kAnswers = sjis::Sjis(u8"      Yes-->[ ﾘﾀｰﾝ ]  No--> [ ESC ]     ");
+  return kAnswers;
 }
 
 int AskYesNo(platform::Machine& m) {

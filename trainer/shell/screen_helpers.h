@@ -1,5 +1,7 @@
 #pragma once
 // Small routines almost every command uses.
+#include <string>
+
 #include "platform/machine.h"
 #include "trainer/shell/trainer.h"
 
@@ -10,6 +12,8 @@ void PaintKeyCell(platform::Machine& m, int unit, int row, int colour);
 // Bars behind text row r+1 (mind the row argument), 24 and 16 columns wide.
 void PaintBar24(platform::Machine& m, int unit, int row, int colour);
 void PaintBar16(platform::Machine& m, int unit, int row, int colour);
+// The answers line under a question, 40 columns (Shift-JIS).
+const std::string& YesNoAnswers();
 // Waits for a yes (1) or no (0) key; keys typed ahead are dropped.
 int AskYesNo(platform::Machine& m);
 // Adds the busy-loop passes of one full clock second to counter.

@@ -5,11 +5,12 @@
 
 #include "platform/io_ports.h"
 
+#include "trainer/help/help_viewer.h"
 #include "trainer/shell/command_frame.h"
-#include "trainer/shell/commands.h"
 #include "trainer/shell/error_trap.h"
 #include "trainer/shell/function_keys.h"
 #include "trainer/shell/listing.h"
+#include "trainer/shell/quit_command.h"
 #include "trainer/shell/screen_helpers.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "common/sjis.h"
-#include "trainer/shell/commands.h"
 
 namespace {
 

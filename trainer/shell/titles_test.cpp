@@ -13,7 +13,6 @@
 #include "common/sjis.h"
 #include "platform/machine_core.h"
 #include "platform/testing.h"
-#include "trainer/shell/commands.h"
 #include "trainer/shell/trainer_main.h"
 
 namespace {

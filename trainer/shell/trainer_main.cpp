@@ -6,12 +6,13 @@
 #include "common/program_files.h"
 #include "common/sjis.h"
 #include "common/step_text.h"
-#include "trainer/shell/commands.h"
+#include "trainer/run/execution_log.h"
 #include "trainer/shell/error_trap.h"
 #include "trainer/shell/hand_over_fields.h"
 #include "trainer/shell/screen_helpers.h"
 #include "trainer/shell/screen_restart.h"
 #include "trainer/shell/start_options.h"
+#include "trainer/shell/titles.h"
 #include "trainer/shell/trainer.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // SHIFT+F10: removes a saved program picked on the grid, after a yes.
 #include "common/sjis.h"
-#include "trainer/shell/commands.h"
 #include "trainer/shell/screen_helpers.h"
 #include "trainer/storage/program_list.h"
+#include "trainer/storage/storage_commands.h"
 
 namespace {
 
@@ -18,7 +18,6 @@ void FileDeleteCommand(Trainer& t, platform::Machine& m) {
   static const std::string kTitle = sjis::Sjis(u8"どのプログラムを削除しますか？　→←↑↓で選んで下さい。");
   static const std::string kAsk = sjis::Sjis(u8" 本当に ");
   static const std::string kAskEnd = sjis::Sjis(u8" を削除していいですか？                   ");
-  static const std::string kYesNo = sjis::Sjis(u8"      Yes-->[ ﾘﾀｰﾝ ]  No--> [ ESC ]     ");
   t.LastCommand = kCommand;
   m.Bell();
 
@@ -37,7 +36,7 @@ void FileDeleteCommand(Trainer& t, platform::Machine& m) {
   m.TextWindow(1, 24);
   for (int row = 13; row <= 16; ++row) m.PrintAt(row, 20, 7, std::string(42, ' '));
   m.PrintAt(14, 21, 7, CutQuestion(kAsk + chosen + kAskEnd));
-  m.PrintAt(15, 21, 6, kYesNo);
+  m.PrintAt(15, 21, 6, YesNoAnswers());
 
   if (AskYesNo(m) == 1) {
     m.Kill(path);

@@ -1,5 +1,5 @@
-#include "trainer/shell/commands.h"
 #include "trainer/storage/program_list.h"
+#include "trainer/storage/storage_commands.h"
 #include "trainer/storage/storage_test_fixture.h"
 
 namespace {

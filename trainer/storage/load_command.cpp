@@ -1,9 +1,9 @@
 // F9: replaces the program table by a saved program picked on the grid.
 #include "common/program_files.h"
 #include "common/sjis.h"
-#include "trainer/shell/commands.h"
 #include "trainer/shell/screen_helpers.h"
 #include "trainer/storage/program_list.h"
+#include "trainer/storage/storage_commands.h"
 
 void LoadCommand(Trainer& t, platform::Machine& m) {
   static const std::string kCommand = sjis::Sjis(u8"＠呼出");

@@ -1,9 +1,9 @@
 // SHIFT+F1: puts a my-command step naming a saved program at CurrentLine.
 #include "common/program_files.h"
 #include "common/sjis.h"
-#include "trainer/shell/commands.h"
 #include "trainer/shell/screen_helpers.h"
 #include "trainer/storage/program_list.h"
+#include "trainer/storage/storage_commands.h"
 
 void MyCommandEntry(Trainer& t, platform::Machine& m) {
   static const std::string kCommand = sjis::Sjis(u8"マイ命令選択");

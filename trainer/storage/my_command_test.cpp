@@ -1,4 +1,4 @@
-#include "trainer/shell/commands.h"
+#include "trainer/storage/storage_commands.h"
 #include "trainer/storage/storage_test_fixture.h"
 
 namespace {

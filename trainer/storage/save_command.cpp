@@ -2,10 +2,10 @@
 // the name keyboard. Saving never overwrites a saved program.
 #include "common/program_files.h"
 #include "common/sjis.h"
-#include "trainer/shell/commands.h"
 #include "trainer/shell/error_trap.h"
 #include "trainer/storage/name_keyboard.h"
 #include "trainer/storage/program_list.h"
+#include "trainer/storage/storage_commands.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "trainer/shell/commands.h"
 #include "trainer/storage/name_keyboard.h"
+#include "trainer/storage/storage_commands.h"
 #include "trainer/storage/storage_test_fixture.h"
 
 namespace {
