@@ -234,4 +234,11 @@ class Machine {
   std::unique_ptr<MachineCore> core_;
 };
 
+// Takes one key from the buffer, as Inkey does: true when it was ESC (how a
+// running program is stopped).
+inline bool EscWaiting(Machine& m) {
+  const std::string key = m.Inkey();
+  return !key.empty() && key[0] == key::kEsc;
+}
+
 }  // namespace platform

@@ -19,11 +19,6 @@ namespace {
 
 constexpr double kSecondsPerDay = 24 * 60 * 60;
 
-bool EscWaiting(platform::Machine& m) {
-  const std::string key = m.Inkey();
-  return !key.empty() && key[0] == platform::key::kEsc;
-}
-
 [[noreturn]] void StopOnEsc(Plant& p, platform::Machine& m) {
   m.Tone(500, 1);
   EndSimulatorRun(p, m);
@@ -89,7 +84,7 @@ void TimeStep(Plant& p, platform::Machine& m, const std::string& text) {
     m.Color(6);
     m.PrintLine(RemainingText(t - e));
     WaitAfterDisplay(p, m);
-    if (EscWaiting(m)) StopOnEsc(p, m);
+    if (platform::EscWaiting(m)) StopOnEsc(p, m);
     WaitAfterKeyPoll(p, m);
     for (int i = 0; i < kWaitRepeatRetraces; ++i) m.WaitRetraceStart();
   }
@@ -112,7 +107,7 @@ void RunPasses(Plant& p, platform::Machine& m) {
   p.CurrentStep = 0;
   p.NextStep = 1;
   for (;;) {
-    if (EscWaiting(m)) StopOnEsc(p, m);
+    if (platform::EscWaiting(m)) StopOnEsc(p, m);
     for (int i = 0; i < kPassPauseRetraces; ++i) m.WaitRetraceStart();
     AfterPause(p, m);
     MarkStepRow(m, p.CurrentStep + 1, 7);
