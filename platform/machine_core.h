@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/devices/io_device.h"
+#include "platform/devices/signal_off.h"
 #include "platform/graphics_plane.h"
 #include "platform/keyboard.h"
 #include "platform/ports.h"
@@ -74,6 +75,7 @@ struct MachineCore {
   PortBus bus;
   // The real device behind ports 40h, 42h and 32h (RIKORO_IO); none: the board.
   std::unique_ptr<devices::IoDevice> device;
+  devices::SignalOff device_signals;  // goes before the device does
   std::chrono::steady_clock::time_point device_polled{};
   PrinterState printer;
   std::shared_ptr<DiskBudget> disk = std::make_shared<DiskBudget>();

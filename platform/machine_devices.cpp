@@ -13,6 +13,7 @@ constexpr auto kPollEvery = std::chrono::microseconds(500);
 void AttachIoDevice(MachineCore& c) {
   c.device = devices::OpenIoDevice(Env(c, "RIKORO_IO"), Env(c, "RIKORO_PINS"));
   if (c.device) {
+    c.device_signals = devices::SignalOff(c.device.get());
     c.board.device = c.device->Name();
     PollDevice(c, true);
   }

@@ -21,6 +21,7 @@ constexpr int kTrackLeft = kLeft, kTrackRight = kLeft + 127;  // 128 px
 constexpr int kTrackY = 296;
 constexpr int kKnobTop = 284, kKnobBottom = 308;
 constexpr int kPlugTop = 324, kPlugBottom = 348;
+constexpr int kDeviceTop = 360;
 
 constexpr std::uint32_t kPanel = 0xFF24282C;
 constexpr std::uint32_t kLabel = 0xFFC8D0D8;
@@ -73,6 +74,28 @@ void Button(Canvas& c, int top, int bottom, std::string_view label, bool lit) {
 
 int KnobX(int value) { return kTrackLeft + (std::clamp(value, 0, 255) * (kTrackRight - kTrackLeft) + 127) / 255; }
 
+// A real device behind the ports: its kind and line, and whether it answers.
+// While it is live, the switch and the knob above show what it reports.
+void DrawDevice(const BoardState& b, Canvas& c) {
+  static const std::string kLive = sjis::Sjis(u8"接続中");
+  static const std::string kWaiting = sjis::Sjis(u8"応答待ち");
+  static const std::string kNoAnswer = sjis::Sjis(u8"応答なし");
+  static const std::string kGone = sjis::Sjis(u8"未接続");
+  std::string name = b.device;
+  if (const auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(0, name.find(' ') + 1) + name.substr(slash + 1);
+  if (name.size() > 16) name.resize(16);
+  Text(c, kLeft, kDeviceTop, name, kLabel);
+  const std::string* state = &kLive;
+  std::uint32_t colour = kLit;
+  switch (b.link) {
+    case DeviceLink::kLive: break;
+    case DeviceLink::kWaiting: state = &kWaiting; colour = kLabel; break;
+    case DeviceLink::kNoAnswer: state = &kNoAnswer; colour = kLampOn; break;
+    case DeviceLink::kUnplugged: state = &kGone; colour = kLampOn; break;
+  }
+  Text(c, kLeft, kDeviceTop + 18, *state, colour);
+}
+
 void DrawBoard(const BoardState& b, Canvas& c) {
   static const std::string kOutputs = sjis::Sjis(u8"出力");
   static const std::string kInput = sjis::Sjis(u8"入力");
@@ -100,6 +123,7 @@ void DrawBoard(const BoardState& b, Canvas& c) {
   const int kx = KnobX(value);
   Fill(c, kx - 3, kKnobTop + 2, kx + 3, kKnobBottom - 2, b.ad_plugged ? kLit : kDim);
   Button(c, kPlugTop, kPlugBottom, b.ad_plugged ? kPlugged : kUnplugged, b.ad_plugged);
+  if (!b.device.empty()) DrawDevice(b, c);
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ std::unique_ptr<IoDevice> OpenIoDevice(const std::string& io, const std::string&
     auto device = std::make_unique<FirmataDevice>("firmata " + where, *map, [where](std::string& why) {
       return OpenSerialStream(where, kFirmataBaud, why);
     });
-    device->WaitLive(kResetSeconds);  // so that the first step sees the real input
+    // So that the first step already sees the real input; a line that
+    // cannot be opened at all is not waited for.
+    if (device->Read().link != DeviceLink::kUnplugged) device->WaitLive(kResetSeconds);
     return device;
   }
   return std::make_unique<GpioDevice>("gpio " + where, *map,
