@@ -4,8 +4,6 @@
 
 #include "platform/machine.h"
 #include "trainer/run/run_commands.h"
-#include "trainer/run/run_screen.h"
-#include "trainer/run/timers.h"
 
 namespace {
 
@@ -29,7 +27,6 @@ void WriteOutputByte(Trainer& t, platform::Machine& m) {
 void ReadDigitalInput(Trainer& t, platform::Machine& m) {
   if (t.UsesDigitalInput != 1) return;
   t.DigitalInput = m.In(platform::kPortInput) & platform::kInputSwitchBit;
-  DrawDigitalLamp(t, m);
 }
 
 double ConvertAnalogInput(platform::Machine& m) {
@@ -52,19 +49,12 @@ void ReadAnalogInput(Trainer& t, platform::Machine& m) {
   } else {
     t.AdRaw = ConvertAnalogInput(m);
   }
-  t.AdVolts = kVoltsPerCount * static_cast<float>(t.AdRaw);
-  ShowReading(m, t.AdVolts);
-  t.AdVolts = Clamp(t.AdVolts, 0, 5);
-  DrawMeter(t, m);
+  t.AdVolts = Clamp(ReadingVolts(t), 0, 5);
 }
 
-void ProbeAnalogInput(Trainer& t, platform::Machine& m) {
-  t.AdMode = kAdProbing;
-  ReadAnalogInput(t, m);
-  WaitRetraces(m, 30);
-  ReadAnalogInput(t, m);
-  t.AdMode = t.AdRaw == kAdFull ? kAdByKeys : kAdPresent;
-}
+double ReadingVolts(const Trainer& t) { return kVoltsPerCount * static_cast<float>(t.AdRaw); }
+
+void DecideAnalogInput(Trainer& t) { t.AdMode = t.AdRaw == kAdFull ? kAdByKeys : kAdPresent; }
 
 void AdKeyUp(Trainer& t, platform::Machine& m) {
   m.ArmTrap(platform::trap::kUp, false);

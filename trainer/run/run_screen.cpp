@@ -66,6 +66,16 @@ void ShowReading(platform::Machine& m, double volts) {
   m.PrintLine(VoltsText(volts));
 }
 
+void ShowDigitalInput(Trainer& t, platform::Machine& m) {
+  if (t.UsesDigitalInput == 1) DrawDigitalLamp(t, m);
+}
+
+void ShowAnalogInput(Trainer& t, platform::Machine& m) {
+  if (t.UsesAnalogInput != 1) return;
+  ShowReading(m, ReadingVolts(t));
+  DrawMeter(t, m);
+}
+
 void DrawMeter(Trainer& t, platform::Machine& m) {
   // 48 pixels a volt, 0 V at pixel row 278.
   const int h = static_cast<int>(std::lround(278 - 48 * t.AdVolts));
@@ -104,7 +114,7 @@ void DrawRunPanel(Trainer& t, platform::Machine& m) {
   }
   if (t.UsesDigitalInput == 1) {
     DrawInputBus(m);
-    ReadDigitalInput(t, m);
+    DrawDigitalLamp(t, m);
     FlashDigitalWire(m, kBlue);
   }
 }

@@ -12,6 +12,10 @@ void DrawDigitalLamp(Trainer& t, platform::Machine& m);
 // The reading "#.##" at row 19, column 74, and the bar meter of AdVolts.
 void ShowReading(platform::Machine& m, double volts);
 void DrawMeter(Trainer& t, platform::Machine& m);
+// The inputs as last read, each only when the program uses it: the lamp of
+// the digital input; the reading and the meter of the analogue one.
+void ShowDigitalInput(Trainer& t, platform::Machine& m);
+void ShowAnalogInput(Trainer& t, platform::Machine& m);
 // Each draws its wire, then waits 3 retraces; the analogue wire only when
 // the program uses the analogue input.
 void FlashDigitalWire(platform::Machine& m, int colour);

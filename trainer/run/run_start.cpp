@@ -34,10 +34,19 @@ void RunStart(Trainer& t, platform::Machine& m) {
   ArmAdKeys(t, m);
   m.TextWindow(1, 24);
   ScanStepKinds(t);
+  ReadDigitalInput(t, m);
   DrawRunPanel(t, m);
   PaintBar24(m, 7, t.CurrentLine + 1, 7);
   ShowStartMessage(m);
-  ProbeAnalogInput(t, m);
+  // The converter is read twice, half a second apart, before the run decides
+  // between it and the cursor keys.
+  t.AdMode = kAdProbing;
+  ReadAnalogInput(t, m);
+  ShowAnalogInput(t, m);
+  WaitRetraces(m, 30);
+  ReadAnalogInput(t, m);
+  ShowAnalogInput(t, m);
+  DecideAnalogInput(t);
   m.WaitSeconds(1);  // a key ends it early and stays waiting
   ClearStartMessage(m);
   t.NextStep = 1;

@@ -53,6 +53,7 @@ void AnalogInputStep(Trainer& t, platform::Machine& m) {
   static const std::string kBelow = sjis::Sjis(u8"未満");
   const std::string& s = t.Steps[t.CurrentStep];
   ReadAnalogInput(t, m);
+  ShowAnalogInput(t, m);
   FlashAnalogWire(t, m, kFlash);
   WaitRetraces(m, 3);
   FlashAnalogWire(t, m, kRest);
@@ -122,7 +123,9 @@ void StepLoop(Trainer& t, platform::Machine& m) {
     // Past step 20, or a target that is no step number at all.
     if (t.CurrentStep > 20 || t.CurrentStep < 0) LeaveRun(t, m);
     ReadAnalogInput(t, m);
+    ShowAnalogInput(t, m);
     ReadDigitalInput(t, m);
+    ShowDigitalInput(t, m);
     MarkStep(m, t.CurrentStep, kRunning);
     if (t.Steps[t.CurrentStep].empty()) {
       m.Tone(4000, 1);
