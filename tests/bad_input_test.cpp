@@ -1,7 +1,8 @@
 // Bad input from outside, end to end: a broken menu file, broken hand-over
 // files, garbage programs, names with paths, a missing, read-only or
 // vanishing data directory, odd label files, a read-only log and a disk that
-// fills. Every run must end on the trainer's main screen or the system's own
+// fills, links and special files in its place, two pupils saving one name.
+// Every run must end on the trainer's main screen or the system's own
 // message, and every saved file must keep its bytes.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -600,6 +602,164 @@ TEST(BadInput, DiskFillingDuringASaveLeavesThePreviousFiles) {
   EXPECT_NE(launch[13].find("引き継ぎファイルを作れません"), std::string::npos) << launch[13];
   for (const auto& e : fs::recursive_directory_iterator(p.desk.dir)) {
     EXPECT_EQ(e.path().filename().string().rfind(".rikoro-", 0), std::string::npos) << e.path();
+  }
+}
+
+// Passes everything to the headless backend; the snapshot item "space"
+// gives the disk room again at that moment of the script.
+class DiskComesBack : public platform::Backend {
+ public:
+  DiskComesBack(std::unique_ptr<platform::Backend> inner, std::shared_ptr<platform::DiskBudget> disk)
+      : inner_(std::move(inner)), disk_(std::move(disk)) {}
+  bool RealTime() const override { return inner_->RealTime(); }
+  void Present(const platform::Frame& f, const platform::BoardState& b) override { inner_->Present(f, b); }
+  std::vector<platform::HostEvent> PollEvents(double now) override {
+    std::vector<platform::HostEvent> events = inner_->PollEvents(now);
+    for (const auto& e : events) {
+      if (e.kind == platform::HostEvent::Kind::kSnapshot && e.text == "space") disk_->bytes_left.reset();
+    }
+    return events;
+  }
+  std::optional<double> NextEventTime() const override { return inner_->NextEventTime(); }
+  void Tone(double hz, double seconds) override { inner_->Tone(hz, seconds); }
+  void Bell() override { inner_->Bell(); }
+
+ private:
+  std::unique_ptr<platform::Backend> inner_;
+  std::shared_ptr<platform::DiskBudget> disk_;
+};
+
+// The log's disk fills while the pupil works: every record is whole or not
+// there at all, and once there is room again the next record lists every
+// step changed since the last one written.
+TEST(BadInput, LogOnADiskThatFillsEndsOnAWholeRecordAndGoesOn) {
+  InProcess p;
+  WriteFile(p.desk.work / "DATA" / "RIKORO.LBL", "KUMI\r\n");
+  // Each F1 RET stores an output step at the first empty line (17, 18, ...).
+  p.Start({"F1", "RET", "F1", "RET", "F1", "RET", "SNAP space", "F1", "RET"});
+  p.m->Core().disk->bytes_left = 150;  // the header, a record and a part
+  p.m->Core().backend = std::make_unique<DiskComesBack>(std::move(p.m->Core().backend), p.m->Core().disk);
+  EXPECT_EQ(p.Run(), 0);
+  EXPECT_TRUE(IsMainScreen(p.Screen())) << p.Screen()[0];
+  const std::string log = ReadFile(p.desk.work / "DATA" / "KUMI0315.LOG");
+  ASSERT_FALSE(log.empty());
+  // Records: "<n ..." up to " >"; none is cut, none is missing its end.
+  std::vector<std::string> records;
+  for (std::size_t at = 0; at < log.size();) {
+    const std::size_t end = log.find(" >\r\n", at);
+    ASSERT_NE(end, std::string::npos) << "a record cut short: " << sjis::Utf8(log.substr(at));
+    records.push_back(log.substr(at, end + 4 - at));
+    at = end + 4;
+  }
+  // The header fitted; records 1 to 4 did not (the first was cut back from
+  // its part); record 5, after the room came back, lists every step, all
+  // changed since the last record written.
+  ASSERT_EQ(records.size(), 2u) << sjis::Utf8(log);
+  EXPECT_EQ(records[0].rfind("< 0 ", 0), 0u);
+  const std::string last = sjis::Utf8(records.back());
+  EXPECT_EQ(last.rfind("< 5 ", 0), 0u) << last;
+  for (const char* step : {" | 1 :", " | 16 :", " | 17 :", " | 20 :"}) EXPECT_NE(last.find(step), std::string::npos) << last;
+}
+
+// ---- two pupils, one class folder ---------------------------------------------
+
+// Key script lines: each item, then a pause.
+std::string Script(const std::vector<std::string>& items, const std::string& pause = "WAIT 0.5") {
+  std::string script;
+  for (const auto& item : items) script += item + "\n" + (item.rfind("WAIT", 0) == 0 || item.rfind("SNAP", 0) == 0 ? "" : pause + "\n");
+  return script;
+}
+
+// The keys of a save under the name keyboard's keys `presses` (continuing
+// from key 1), with the snapshot `snap` just after the first "ＯＫ".
+std::vector<std::string> SaveKeys(const std::vector<int>& presses, const std::string& snap) {
+  std::vector<std::string> keys = {"WAIT 15", "F10"};
+  int oks = 0;
+  for (const auto& k : PressNameKeys(presses)) {
+    keys.push_back(k);
+    if (k == "RET" && ++oks == 2) keys.insert(keys.end(), {"WAIT 0.3", "SNAP " + snap});
+  }
+  return keys;
+}
+
+std::string ProgramBytes(const StepTexts& steps) {
+  std::string bytes;
+  for (int i = 1; i <= 20; ++i) bytes += steps[static_cast<std::size_t>(i)] + "\r\n";
+  return bytes;
+}
+
+bool ShowsSameName(const std::vector<std::string>& rows) {
+  return rows.size() > 10 && rows[10].find("同じ名前では保存できません！") != std::string::npos;
+}
+
+// Two trainers share a folder and save the same new name: the seam of the
+// first one's file layer lets the second save that name whole between the
+// first one's last check and its final link. The first pupil is told, as
+// for a listed name, and saves under another name; nothing is lost.
+TEST(BadInput, TwoSavesOfOneNameCollidingBetweenTheCheckAndTheLink) {
+  Desk d;
+  auto pupil = [&](const std::vector<std::string>& keys) {
+    platform::testing::HeadlessOptions o;
+    o.keys = Script(keys);
+    o.cwd = d.work.string();
+    o.snap_dir = (d.work / "snap").string();
+    o.env = {{"RIKORO_DATA", (d.dir / "kit").string()}};
+    return platform::testing::MakeHeadlessMachine(o);
+  };
+  // The second pupil erases the program and saves it as ｱ.
+  std::vector<std::string> second = {"WAIT 15", "F6", "RET", "F10"};
+  for (const auto& k : PressNameKeys({1, kOkKey})) second.push_back(k);
+  auto first = pupil(SaveKeys({1, kOkKey, 2, kOkKey}, "refused"));
+  int links = 0;
+  first->Core().before_link = [&](const std::string&) {
+    if (links++ > 0) return;
+    auto other = pupil(second);
+    EXPECT_EQ(platform::RunHost(*other, "RIKORO", KitPrograms()), 0);
+  };
+  EXPECT_EQ(platform::RunHost(*first, "RIKORO", KitPrograms()), 0);
+  EXPECT_EQ(links, 2);
+  EXPECT_TRUE(ShowsSameName(d.Screen("refused")));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(d.work))
+    if (e.is_regular_file()) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ｱ", "ｲ"}));
+  EXPECT_EQ(ReadFile(d.work / "ｱ"), ProgramBytes(StepTexts{}));
+  EXPECT_EQ(ReadFile(d.work / "ｲ"), ProgramBytes(DefaultProgram()));
+}
+
+// The same as two real processes started together: whichever comes second,
+// by the listing, the check or the link, is told and saves under its
+// second name.
+TEST(BadInput, TwoProcessesSavingOneNameAtOnce) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Desk d;
+    // Pupil A keeps the default program and spells ｲ second, pupil B erases
+    // it and spells ｳ second. A pupil whose first save went through presses
+    // the rest on the main screen, where those keys do nothing.
+    std::vector<std::string> b = SaveKeys({1, kOkKey, 3, kOkKey}, "after");
+    b.insert(b.begin() + 1, {"F6", "RET"});  // after the title
+    WriteFile(d.dir / "a" / "keys.txt", Script(SaveKeys({1, kOkKey, 2, kOkKey}, "after")) + "WAIT 2\n");
+    WriteFile(d.dir / "b" / "keys.txt", Script(b) + "WAIT 2\n");
+    std::string command = "cd '" + d.work.string() + "' && env -u rkdata -u RKDATA RIKORO_DATA='" + (d.dir / "kit").string() +
+                          "' RIKORO_VIDEO=headless RIKORO_CLOCK='2026-03-15 10:00:00'";
+    std::string both;
+    for (const char* p : {"a", "b"}) {
+      const fs::path own = d.dir / p;
+      both += command + " RIKORO_KEYS='" + (own / "keys.txt").string() + "' RIKORO_SNAP='" + (own / "snap").string() +
+              "' timeout -k 5 120 '" + RIKORO_EXE + "' >'" + (own / "run.log").string() + "' 2>&1 & ";
+    }
+    ASSERT_EQ(std::system(("(" + both + "wait)").c_str()), 0);
+    const bool a_told = ShowsSameName(platform::testing::SnapRows(d.dir / "a" / "snap", "after"));
+    const bool b_told = ShowsSameName(platform::testing::SnapRows(d.dir / "b" / "snap", "after"));
+    EXPECT_NE(a_told, b_told) << "exactly one pupil is told";
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(d.work)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ｱ", a_told ? "ｲ" : "ｳ"}));
+    EXPECT_EQ(ReadFile(d.work / "ｱ"), ProgramBytes(a_told ? StepTexts{} : DefaultProgram()));
+    EXPECT_EQ(ReadFile(d.work / (a_told ? "ｲ" : "ｳ")), ProgramBytes(a_told ? DefaultProgram() : StepTexts{}));
   }
 }
 
