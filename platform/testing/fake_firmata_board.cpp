@@ -89,6 +89,12 @@ int FakeFirmataBoard::Mode(int pin) const {
   return it == mode_.end() ? -1 : it->second;
 }
 
+std::chrono::steady_clock::time_point FakeFirmataBoard::LevelChangedAt(int pin) const {
+  std::lock_guard lock(mu_);
+  auto it = changed_.find(pin);
+  return it == changed_.end() ? std::chrono::steady_clock::time_point{} : it->second;
+}
+
 int FakeFirmataBoard::Level(int pin) const {
   std::lock_guard lock(mu_);
   auto it = level_.find(pin);
@@ -199,8 +205,10 @@ void FakeFirmataBoard::Take(const std::vector<unsigned char>& m) {
       auto mode = mode_.find(pin);
       if (mode == mode_.end()) continue;
       if (mode->second == kOutputMode) {
-        if (const auto old = level_.find(pin); (old == level_.end() ? 0 : old->second) != level)
+        if (const auto old = level_.find(pin); (old == level_.end() ? 0 : old->second) != level) {
           events_.push_back("D" + std::to_string(pin) + " " + std::to_string(level));
+          changed_[pin] = std::chrono::steady_clock::now();
+        }
         level_[pin] = level;
       } else if (mode->second == kInputMode) {
         pullup_[pin] = level != 0;  // writing HIGH to an input turns its pull-up on

@@ -5,6 +5,7 @@
 // analog channels it is asked to, and can reset, go silent, be unplugged
 // and be plugged in again. Its own thread serves the line.
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -30,6 +31,8 @@ class FakeFirmataBoard {
   // <n>", "report A<n>"; and "reset", "unplugged", "plugged".
   std::vector<std::string> Events() const;
   void ClearEvents();
+  // When the level of `pin` last changed, as the board read it off the line.
+  std::chrono::steady_clock::time_point LevelChangedAt(int pin) const;
   int Mode(int pin) const;    // -1 until set
   int Level(int pin) const;   // the level written to an output pin
   bool PullUp(int pin) const;
@@ -61,6 +64,7 @@ class FakeFirmataBoard {
   int master_ = -1;
   std::string pty_;
   std::map<int, int> mode_, level_, input_;
+  std::map<int, std::chrono::steady_clock::time_point> changed_;
   std::map<int, bool> pullup_;
   std::map<int, int> analog_;
   std::vector<bool> report_port_ = std::vector<bool>(16, false);
