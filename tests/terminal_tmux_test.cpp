@@ -35,10 +35,30 @@ struct Shot {
   }
 };
 
-constexpr double kStepSeconds = 10;
+// The kit under the sanitizers runs about four times slower: every wait on
+// the real clock is scaled by it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSlow = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kSlow = 4;
+#else
+constexpr double kSlow = 1;
+#endif
+#else
+constexpr double kSlow = 1;
+#endif
+
+// How long the kit may take to answer one key on a loaded machine.
+constexpr double kStepSeconds = 10 * kSlow;
 // The first screen comes after the one-second speed calibration and the
 // title's tones, on a loaded machine perhaps slowly.
-constexpr double kStartSeconds = 20;
+constexpr double kStartSeconds = 20 * kSlow;
+// The end title and its tones take about 3 s (13 s under the sanitizers).
+constexpr double kEndSeconds = 30 * kSlow;
+// A command puts the function keys back after its screen is drawn (and
+// after its tone): a pupil's next key comes this long after the screen.
+constexpr double kSettleSeconds = 1 * kSlow;
 
 std::string Trimmed(std::string s) {
   s.erase(s.find_last_not_of(' ') + 1);
@@ -112,17 +132,13 @@ struct Tmux {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
-  // Presses `keys` until `ok` holds, as a pupil presses again when nothing
-  // happened: the function keys come back only after a command's listing is
-  // drawn, so on a slow machine a key sent as soon as the listing shows can
-  // find them still off.
-  bool PressUntil(const std::string& keys, const std::function<bool(const Shot&)>& ok) const {
-    for (int tries = 0; tries < 3; ++tries) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      Keys(keys);
-      if (WaitFor(ok, kStepSeconds / 2)) return true;
-    }
-    return false;
+  // Presses `keys` once, as a pupil does when the screen has settled, and
+  // waits for `ok`: a key that did nothing is a fault the pupil would meet,
+  // so it is never pressed again.
+  bool Press(const std::string& keys, const std::function<bool(const Shot&)>& ok, double seconds = kStepSeconds) const {
+    std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
+    Keys(keys);
+    return WaitFor(ok, seconds);
   }
   bool WaitForText(int row, const std::string& text, double seconds = kStepSeconds) const {
     return WaitFor([&](const Shot& s) { return s.Row(row).find(text) != std::string::npos; }, seconds);
@@ -211,27 +227,32 @@ TEST(TerminalTmux, MainScreenMenusAndQuitLeaveTheTerminalUsable) {
   for (std::size_t r = 0; r < 25 && !same; ++r) EXPECT_EQ(shown.text[r], headless[r]) << "row " << r + 1;
 
   // F1 opens the output menu; Down and Return store its second item as step 17.
-  t.Keys("F1");
-  ASSERT_TRUE(t.WaitFor([](const Shot& s) { return s.Row(3).rfind(" 出力  1　ON", 0) == 0 && BarOn(s, 3, 4); }))
+  ASSERT_TRUE(t.Press("F1", [](const Shot& s) { return s.Row(3).rfind(" 出力  1　ON", 0) == 0 && BarOn(s, 3, 4); }))
       << t.Dump();
-  t.Keys("Down");
-  t.Keys("Enter");
-  ASSERT_TRUE(t.WaitForText(19, "17:出力　1　OFF")) << t.Dump();
+  ASSERT_TRUE(t.Press("Down", [](const Shot& s) { return BarOn(s, 4, 4); })) << t.Dump();
+  ASSERT_TRUE(t.Press("Enter", [](const Shot& s) { return s.Row(19).find("17:出力　1　OFF") != std::string::npos; }))
+      << t.Dump();
 
   // Shift+F9: the plant list, with the key row on its second page while it is open.
-  ASSERT_TRUE(t.PressUntil("S-F9", [](const Shot& s) {
+  ASSERT_TRUE(t.Press("S-F9", [](const Shot& s) {
     return s.Row(3).find("自動ドア　　初級") != std::string::npos && s.Row(25).find("ｼﾐｭﾚ") != std::string::npos;
   })) << t.Dump();
-  t.Keys("Escape");  // Esc alone, told from a sequence by its time-out
-  ASSERT_TRUE(t.WaitFor([](const Shot& s) {
+  // Esc alone, told from a sequence by its time-out.
+  ASSERT_TRUE(t.Press("Escape", [](const Shot& s) {
     return s.Row(3).find("自動ドア") == std::string::npos && s.Row(25).find("保存") != std::string::npos;
   })) << t.Dump();
 
-  // STOP (Ctrl+C), then Return to the question: the trainer ends.
-  t.Keys("C-c");
-  ASSERT_TRUE(t.WaitForText(14, "本当にﾘｺﾛ君を終了していいのですか")) << t.Dump();
-  t.Keys("Enter");
-  ASSERT_TRUE(t.WaitFor([](const Shot& s) { return s.Shows("rikoro ended 0"); })) << t.Dump();
+  // F6 asks whether to erase the program; CTRL+N says no and keeps it.
+  ASSERT_TRUE(t.Press("F6", [](const Shot& s) { return s.Row(14).find("本当にこのプログラムを消去しますか") != std::string::npos; }))
+      << t.Dump();
+  ASSERT_TRUE(t.Press("C-n", [](const Shot& s) {
+    return s.Row(14).find("本当に") == std::string::npos && s.Row(19).find("17:出力　1　OFF") != std::string::npos;
+  })) << t.Dump();
+
+  // STOP (Ctrl+C), then CTRL+Y to the question: the trainer ends after its end title.
+  ASSERT_TRUE(t.Press("C-c", [](const Shot& s) { return s.Row(14).find("本当にﾘｺﾛ君を終了していいのですか") != std::string::npos; }))
+      << t.Dump();
+  ASSERT_TRUE(t.Press("C-y", [](const Shot& s) { return s.Shows("rikoro ended 0"); }, kEndSeconds)) << t.Dump();
 
   // The terminal is as it was: its settings, the main screen, the cursor;
   // a command typed into the shell is echoed and runs.
@@ -251,25 +272,18 @@ TEST(TerminalTmux, Plant3RunDrawsItsSignalHeadsInColour) {
   t.ToMainScreen();
   if (HasFatalFailure()) return;
 
-  t.Keys("F9");  // load the program
-  ASSERT_TRUE(t.WaitFor([](const Shot& s) { return s.Shows("ｼﾝｺﾞｳ"); })) << t.Dump();
-  t.Keys("Enter");
-  ASSERT_TRUE(t.WaitForText(1, "ｼﾝｺﾞｳ")) << t.Dump();
+  // F9 loads the program.
+  ASSERT_TRUE(t.Press("F9", [](const Shot& s) { return s.Shows("ｼﾝｺﾞｳ"); })) << t.Dump();
+  ASSERT_TRUE(t.Press("Enter", [](const Shot& s) { return s.Row(1).find("ｼﾝｺﾞｳ") != std::string::npos; })) << t.Dump();
 
-  // The plant list: the crossing, beginner level.
-  ASSERT_TRUE(t.PressUntil("S-F9", [](const Shot& s) {
+  // The plant list: the crossing, beginner level, one key at a time.
+  ASSERT_TRUE(t.Press("S-F9", [](const Shot& s) {
     return s.Row(5).find("交差点　　　初級") != std::string::npos && BarOn(s, 3, 58);
   })) << t.Dump();
-  // A pupil's pace: each key once the bar has moved (a key that comes while
-  // the bar moves finds its trap off and is not a move).
-  for (int row : {4, 5}) {
-    t.Keys("Down");
-    ASSERT_TRUE(t.WaitFor([row](const Shot& s) { return BarOn(s, row, 58); })) << t.Dump();
-    // The move's tone plays after the bar shows; the keys are back after it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  }
-  t.Keys("Enter");
-  ASSERT_TRUE(t.WaitForText(1, "交差点信号機【初級】シミュレーション実行中")) << t.Dump();
+  for (int row : {4, 5}) ASSERT_TRUE(t.Press("Down", [row](const Shot& s) { return BarOn(s, row, 58); })) << t.Dump();
+  ASSERT_TRUE(t.Press("Enter", [](const Shot& s) {
+    return s.Row(1).find("交差点信号機【初級】シミュレーション実行中") != std::string::npos;
+  })) << t.Dump();
 
   // The crossing (columns 1..50, below the title row) shows a lit green
   // lamp (cyan, ANSI 6) and a lit red one (ANSI 1) at the same time.
