@@ -308,14 +308,12 @@ TEST(TerminalTmux, TermSignalDuringARunSwitchesTheOutputsOffAndGivesTheTerminalB
   t.StartTrainer();
   t.ToMainScreen();
   if (HasFatalFailure()) return;
-  t.Keys("F9");
-  ASSERT_TRUE(t.WaitFor([](const Shot& s) { return s.Shows("ｼﾝｺﾞｳ"); })) << t.Dump();
-  t.Keys("Enter");
-  ASSERT_TRUE(t.WaitForText(1, "ｼﾝｺﾞｳ")) << t.Dump();
+  ASSERT_TRUE(t.Press("F9", [](const Shot& s) { return s.Shows("ｼﾝｺﾞｳ"); })) << t.Dump();
+  ASSERT_TRUE(t.Press("Enter", [](const Shot& s) { return s.Row(1).find("ｼﾝｺﾞｳ") != std::string::npos; })) << t.Dump();
 
   // The program cycles the lights for ever: wait until output 1 is on.
   auto traced = [&](const std::string& event) { return platform::testing::ReadFile(t.dir + "/trace.txt").find(event) != std::string::npos; };
-  ASSERT_TRUE(t.PressUntil("F7", [&](const Shot&) { return traced(" out 40 01"); })) << t.Dump();
+  ASSERT_TRUE(t.Press("F7", [&](const Shot&) { return traced(" out 40 01"); })) << t.Dump();
   const std::string pid = platform::testing::ReadFile(t.dir + "/rikoro.pid");
   ASSERT_FALSE(pid.empty());
   ASSERT_EQ(std::system(("kill -TERM " + pid).c_str()), 0);
