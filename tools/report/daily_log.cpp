@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <regex>
 #include <stdexcept>
 
 #include "common/sjis.h"
@@ -41,19 +40,70 @@ std::string TrimRight(std::string s) {
   return s;
 }
 
-// The first line of a record, split. A start time that is no time of day
-// (it travels through the hand-over file) leaves `in` at -1.
-const std::regex& HeaderLine() {
-  static const std::regex re("<[ -]?[0-9]+ +([0-9]{4}-[0-9]{2}-[0-9]{2}) ([0-9]{2}:[0-9]{2}:[0-9]{2}) (.*) >");
-  return re;
+// "<", a number as the trainer prints it (" 5 ", "-5 "), and blanks: where
+// the rest of a record's first line starts, or npos.
+std::size_t AfterRecordNumber(std::string_view text) {
+  if (text.empty() || text[0] != '<') return std::string_view::npos;
+  std::size_t i = 1;
+  if (i < text.size() && (text[i] == ' ' || text[i] == '-')) ++i;
+  const std::size_t digits = i;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+  if (i == digits || i >= text.size() || text[i] != ' ') return std::string_view::npos;
+  while (i < text.size() && text[i] == ' ') ++i;
+  return i;
 }
-const std::regex& CommandLine() {
-  static const std::regex re("<[ -]?[0-9]+ +IN-([^ ]*) OUT-([0-9]{2}:[0-9]{2}:[0-9]{2}) (.*)");
-  return re;
+
+struct HeaderLine {
+  Date date;
+  int time = 0;
+  std::string_view text;  // between the time and the closing " >"
+};
+// "<0  yyyy-mm-dd hh:mm:ss <text> >"
+std::optional<HeaderLine> SplitHeader(std::string_view line) {
+  const std::size_t at = AfterRecordNumber(line);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = line.substr(at);
+  if (rest.size() < 22 || rest[10] != ' ' || rest[19] != ' ' || rest.substr(rest.size() - 2) != " >") return std::nullopt;
+  const auto date = ParseDate(rest.substr(0, 10));
+  const auto time = ParseClock(rest.substr(11, 8));
+  if (!date || !time) return std::nullopt;
+  return HeaderLine{*date, *time, rest.substr(20, rest.size() - 22)};
 }
-const std::regex& StepLine() {
-  static const std::regex re(" \\|[ -]?([0-9]+) :(.*) ");
-  return re;
+
+struct CommandLine {
+  std::string_view in;  // as written: it travels through the hand-over file
+  int out = 0;
+  std::string_view tail;  // command, blank, name
+};
+// "<n  IN-hh:mm:ss OUT-hh:mm:ss <command> <name>"
+std::optional<CommandLine> SplitCommand(std::string_view line) {
+  const std::size_t at = AfterRecordNumber(line);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = line.substr(at);
+  if (rest.substr(0, 3) != "IN-") return std::nullopt;
+  const std::size_t blank = rest.find(' ', 3);
+  if (blank == std::string_view::npos || rest.substr(blank, 5) != " OUT-" || rest.size() < blank + 14 ||
+      rest[blank + 13] != ' ') {
+    return std::nullopt;
+  }
+  const auto out = ParseClock(rest.substr(blank + 5, 8));
+  if (!out) return std::nullopt;
+  return CommandLine{rest.substr(3, blank - 3), *out, rest.substr(blank + 14)};
+}
+
+struct StepLine {
+  std::string_view number;
+  std::string_view text;
+};
+// " | n :<text> "
+std::optional<StepLine> SplitStep(std::string_view line) {
+  if (line.substr(0, 2) != " |") return std::nullopt;
+  std::size_t i = 2;
+  if (i < line.size() && (line[i] == ' ' || line[i] == '-')) ++i;
+  const std::size_t digits = i;
+  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
+  if (i == digits || line.substr(i, 2) != " :" || line.size() < i + 3 || line.back() != ' ') return std::nullopt;
+  return StepLine{line.substr(digits, i - digits), line.substr(i + 2, line.size() - i - 3)};
 }
 
 struct Reader {
@@ -93,7 +143,6 @@ struct Reader {
 
   // Returns false when the line is none of the known kinds.
   bool Take(const std::string& text, int line) {
-    std::smatch m;
     if (text == " >") {
       if (in_unknown) {
         in_unknown = false;
@@ -104,33 +153,30 @@ struct Reader {
       }
       return true;
     }
-    if (std::regex_match(text, m, StepLine())) {
+    if (const auto m = SplitStep(text)) {
       if (in_unknown) return true;
       if (!open) return false;
-      const int step = m[1].length() <= 2 ? Number(m[1].str()) : 0;
+      const int step = m->number.size() <= 2 ? Number(m->number) : 0;
       if (step < 1 || step > 20) {
         FlushUnread();
         skipped.push_back({file, line, "step number out of range"});
         return true;
       }
-      open->changes.push_back({step, m[2].str()});
+      open->changes.push_back({step, std::string(m->text)});
       return true;
     }
-    if (std::regex_match(text, m, HeaderLine())) {
-      const std::optional<Date> date = ParseDate(m[1].str());
-      const std::optional<int> time = ParseClock(m[2].str());
-      if (!date || !time) return false;
+    if (const auto m = SplitHeader(text)) {
       CloseOpen();
       in_unknown = false;
       LogSession s;
-      s.date = *date;
+      s.date = m->date;
       s.header = true;
       LogRecord r;
       r.line = line;
       r.header = true;
-      r.in = r.out = *time;
+      r.in = r.out = m->time;
       static const std::string kSwitches = "ｵﾌﾟｼｮﾝｽｲｯﾁ=";
-      const std::string rest = m[3].str();
+      const std::string rest{m->text};
       r.command = TrimRight(rest);
       const std::size_t at = rest.find(kSwitches);
       r.options = at == std::string::npos ? "" : TrimRight(rest.substr(at + kSwitches.size()));
@@ -139,16 +185,14 @@ struct Reader {
       sessions.push_back(std::move(s));
       return true;
     }
-    if (std::regex_match(text, m, CommandLine())) {
-      const std::optional<int> out = ParseClock(m[2].str());
-      if (!out) return false;
+    if (const auto m = SplitCommand(text)) {
       CloseOpen();
       in_unknown = false;
       LogRecord r;
       r.line = line;
-      r.in = ParseClock(m[1].str()).value_or(-1);
-      r.out = *out;
-      const std::string rest = m[3].str();
+      r.in = ParseClock(m->in).value_or(-1);
+      r.out = m->out;
+      const std::string rest{m->tail};
       const std::size_t space = rest.find(' ');
       r.command = rest.substr(0, space);
       r.name = space == std::string::npos ? "" : TrimRight(rest.substr(space + 1));

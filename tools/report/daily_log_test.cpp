@@ -9,6 +9,7 @@
 #include "common/sjis.h"
 #include "tools/report/class_report.h"
 #include "tools/report/log_directory.h"
+#include "tools/report/report_html.h"
 
 namespace report {
 namespace {
@@ -68,7 +69,10 @@ TEST(DailyLog, DamagedLogCountsWhatItCanAndListsTheRest) {
       {17, "2 lines not understood"},   {24, "last line cut short"}};
   EXPECT_EQ(lines, listed);
 
-  const ClassReport r = BuildClassReport(d.logs, std::nullopt, std::nullopt);
+  ClassReport r = BuildClassReport(d.logs, std::nullopt, std::nullopt);
+  r.skipped = skipped;
+  // The page ends with the same list.
+  EXPECT_NE(ReportHtml(r, "data").find("<li>KLMN0316.LOG:12 — text cut short before a record</li>"), std::string::npos);
   ASSERT_EQ(r.pupils.size(), 1u);
   const PupilReport& p = r.pupils[0];
   ASSERT_EQ(p.days.size(), 2u);

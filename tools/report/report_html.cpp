@@ -102,7 +102,7 @@ std::string Legend() {
 // The day's records on a line from the first to the last, with a tick each
 // ten minutes (each hour on a long day) and a mark per record.
 std::string Timeline(const DayRow& d, const std::vector<CommandRow>& records) {
-  constexpr int kWidth = 700, kLeft = 28, kRight = 672, kAxis = 30;
+  constexpr int kLeft = 28, kRight = 672, kAxis = 30;  // in a picture 700 wide
   const int start = d.first < 0 ? 0 : d.first / 600 * 600;
   int end = std::max(d.last, start + 600);
   end = (end + 599) / 600 * 600;
@@ -130,7 +130,6 @@ std::string Timeline(const DayRow& d, const std::vector<CommandRow>& records) {
                   KindClass(k), x(t), y, r);
     s += buf + Esc(Hms(t) + " " + c.command + (c.program.empty() ? "" : " " + c.program)) + "</title></circle>";
   }
-  (void)kWidth;
   return s + "</svg>\n";
 }
 
