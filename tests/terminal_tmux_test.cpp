@@ -151,6 +151,16 @@ struct Tmux {
     ASSERT_TRUE(WaitForText(25, "保存")) << Dump();
   }
 
+  // The trainer on its main screen with the lights program loaded (F9, Return).
+  void StartWithLightsProgram() {
+    WriteLightsProgram(dir + "/ｼﾝｺﾞｳ");
+    StartTrainer();
+    ToMainScreen();
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(Press("F9", [](const Shot& s) { return s.Shows("ｼﾝｺﾞｳ"); })) << Dump();
+    ASSERT_TRUE(Press("Enter", [](const Shot& s) { return s.Row(1).find("ｼﾝｺﾞｳ") != std::string::npos; })) << Dump();
+  }
+
   std::string Dump() const {
     std::string out = "screen:\n";
     for (const std::string& row : Capture().text) out += "|" + row + "\n";
@@ -267,14 +277,8 @@ TEST(TerminalTmux, MainScreenMenusAndQuitLeaveTheTerminalUsable) {
 TEST(TerminalTmux, Plant3RunDrawsItsSignalHeadsInColour) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   Tmux t("plant3");
-  WriteLightsProgram(t.dir + "/ｼﾝｺﾞｳ");
-  t.StartTrainer();
-  t.ToMainScreen();
+  t.StartWithLightsProgram();
   if (HasFatalFailure()) return;
-
-  // F9 loads the program.
-  ASSERT_TRUE(t.Press("F9", [](const Shot& s) { return s.Shows("ｼﾝｺﾞｳ"); })) << t.Dump();
-  ASSERT_TRUE(t.Press("Enter", [](const Shot& s) { return s.Row(1).find("ｼﾝｺﾞｳ") != std::string::npos; })) << t.Dump();
 
   // The plant list: the crossing, beginner level, one key at a time.
   ASSERT_TRUE(t.Press("S-F9", [](const Shot& s) {
@@ -304,12 +308,8 @@ TEST(TerminalTmux, Plant3RunDrawsItsSignalHeadsInColour) {
 TEST(TerminalTmux, TermSignalDuringARunSwitchesTheOutputsOffAndGivesTheTerminalBack) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   Tmux t("sigterm");
-  WriteLightsProgram(t.dir + "/ｼﾝｺﾞｳ");
-  t.StartTrainer();
-  t.ToMainScreen();
+  t.StartWithLightsProgram();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(t.Press("F9", [](const Shot& s) { return s.Shows("ｼﾝｺﾞｳ"); })) << t.Dump();
-  ASSERT_TRUE(t.Press("Enter", [](const Shot& s) { return s.Row(1).find("ｼﾝｺﾞｳ") != std::string::npos; })) << t.Dump();
 
   // The program cycles the lights for ever: wait until output 1 is on.
   auto traced = [&](const std::string& event) { return platform::testing::ReadFile(t.dir + "/trace.txt").find(event) != std::string::npos; };
