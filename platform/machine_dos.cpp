@@ -83,20 +83,6 @@ std::string ReadWhole(const fs::path& path, std::size_t max_bytes) {
 
 std::string Utf8Name(std::string_view dos) { return sjis::Utf8(dos); }
 
-// Opens for writing without following a link; a FIFO or device in the way
-// is refused before a byte goes to it (O_NONBLOCK: a FIFO without reader
-// fails at once, one with a reader is caught by the check after).
-int OpenWritable(const fs::path& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) Fail(errno == ELOOP || errno == ENXIO ? dos_error::kPermissionDenied : DosCodeOfErrno(errno, false));
-  Fd f{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Fail(dos_error::kPermissionDenied);
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  f.fd = -1;
-  return fd;
-}
-
 DosFile OpenForWriting(MachineCore& c, std::string_view name, bool append) {
   const HostTarget t = ResolveDos(c, name);
   if (t.leaf.empty()) Fail(dos_error::kBadFileName);
@@ -158,6 +144,20 @@ void LinkIntoPlace(const std::string& temp, const fs::path& target) {
 }
 
 }  // namespace
+
+// Opens for writing without following a link; a FIFO or device in the way
+// is refused before a byte goes to it (O_NONBLOCK: a FIFO without reader
+// fails at once, one with a reader is caught by the check after).
+int OpenWritable(const std::filesystem::path& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) Fail(errno == ELOOP || errno == ENXIO ? dos_error::kPermissionDenied : DosCodeOfErrno(errno, false));
+  Fd f{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Fail(dos_error::kPermissionDenied);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  f.fd = -1;
+  return fd;
+}
 
 DosFile Machine::OpenInput(std::string_view name, std::size_t max_bytes) {
   Boundary(*core_);

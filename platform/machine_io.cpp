@@ -1,4 +1,7 @@
 // Ports, printer, trace, snapshots and the machine's settings.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +10,7 @@
 #include <stdexcept>
 
 #include "common/sjis.h"
+#include "platform/dos_file.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
 #include "platform/machine_internal.h"
@@ -73,6 +77,23 @@ void FlushPrintRun(MachineCore& c) {
     return;
   }
   const std::filesystem::path& file = choice.file;
+  if (setting.empty()) {
+    // The default file in the current directory is the kit's own: never
+    // written through a link. RIKORO_PRINTER is the user's choice and may
+    // be a device.
+    try {
+      const int fd = OpenWritable(file, O_APPEND);
+      struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+      } closer{fd};
+      DiskBudget unlimited;
+      WriteAll(fd, run, unlimited);
+    } catch (const DosError&) {
+      std::cerr << "rikoro: the printer file " << file.string() << " cannot be written\n";
+    }
+    return;
+  }
   std::ofstream out(file, std::ios::binary | std::ios::app);
   out.write(run.data(), static_cast<std::streamsize>(run.size()));
   out.flush();

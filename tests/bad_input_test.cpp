@@ -383,6 +383,8 @@ TEST(BadInput, LinksAndSpecialFilesInEveryPlaceTheKitReadsOrWrites) {
       {"the log", "ABCD0315.LOG", with_tail({"WAIT 15", "F6", "WAIT 1", "RET", "WAIT 1", "F1", "WAIT 1", "RET"})},
       {"RIKORO.DAT", "RIKORO.DAT", with_tail({"WAIT 15", "F1", "WAIT 1", "RET", "WAIT 1", "HELP", "WAIT 1", "RET"})},
       {"a my-command program", "SUB", with_tail({"WAIT 15", "F9", "WAIT 1", "RET", "WAIT 1", "F7", "WAIT 5", "ESC"})},
+      // Without RIKORO_PRINTER the printer appends to this file of the kit's own.
+      {"the printer file", "RIKORO.PRN", with_tail({"WAIT 15", "S-F8", "WAIT 2", "RET", "WAIT 5"})},
       // A simulator reads it first; the trainer then writes it for a launch.
       {"the hand-over file", "RIKORO$$", with_tail({"WAIT 3", "RET", "WAIT 15", "S-F9", "WAIT 1", "RET"}), "plant1"},
   };
