@@ -18,6 +18,7 @@ struct DosError {
   explicit DosError(int c, std::string f = {}) : code(c), file(std::move(f)) {}
 };
 namespace dos_error {
+inline constexpr int kDeviceFault = 25;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kFileExists = 58;
 inline constexpr int kDiskFull = 61;

@@ -181,6 +181,10 @@ class Machine {
   // ---- printer ----------------------------------------------------------
   void PrinterSetup();  // before each print job
   void PrinterByte(std::uint8_t byte);
+  // The job sent since PrinterSetup goes to the printer now. Throws
+  // DosError{25} when the printer could not take it (a file that cannot be
+  // written, a PDF that cannot be made, lp refusing it).
+  void PrinterEnd();
 
   // ---- DOS --------------------------------------------------------------
   // Names are DOS names (Shift-JIS, "\" separators, optional "X:" drive),

@@ -53,6 +53,7 @@ using BeforeLink = std::function<void(const std::string& dos_name)>;
 // the machine does not know the trainer's data directory).
 struct PrinterState {
   std::string run;
+  bool failed = false;  // a run of this job could not be printed
 };
 
 struct MachineCore {

@@ -73,6 +73,7 @@ void FlushPrintRun(MachineCore& c) {
       printer::RenderJob(choice, run);
     } catch (const std::exception& e) {
       std::cerr << "rikoro: the printer cannot print: " << e.what() << "\n";
+      c.printer.failed = true;
     }
     return;
   }
@@ -97,7 +98,10 @@ void FlushPrintRun(MachineCore& c) {
   std::ofstream out(file, std::ios::binary | std::ios::app);
   out.write(run.data(), static_cast<std::streamsize>(run.size()));
   out.flush();
-  if (!out) std::cerr << "rikoro: the printer file " << file.string() << " cannot be written\n";
+  if (!out) {
+    std::cerr << "rikoro: the printer file " << file.string() << " cannot be written\n";
+    c.printer.failed = true;
+  }
 }
 
 void WriteSnapshot(MachineCore& c, std::string_view name) {
@@ -185,6 +189,15 @@ std::uint8_t Machine::In(int port) {
 
 void Machine::PrinterSetup() {
   Boundary(*core_);  // ends the byte run of the job before
+  core_->printer.failed = false;
+}
+
+void Machine::PrinterEnd() {
+  FlushPrintRun(*core_);
+  if (core_->printer.failed) {
+    core_->printer.failed = false;
+    throw DosError{dos_error::kDeviceFault};
+  }
 }
 
 void Machine::PrinterByte(std::uint8_t byte) {

@@ -134,9 +134,9 @@ TEST(Printing, SystemPrinterGetsThePdfThroughLpAndFailuresAreReported) {
     Printing p;
     p.Print(p.FakeLp(c.lp_status) + " RIKORO_PRINTER='" + c.setting + "'");
     EXPECT_EQ(p.status, 0) << c.setting << "\n" << p.Log();
-    // The trainer goes on after the failure: the print command's own row is there.
+    // A failure is told on the screen as the disk's troubles are, never a crash.
     const std::string screen = Slurp(p.dir + "/snap/screen.txt");
-    EXPECT_NE(screen.find("印刷を開始します"), std::string::npos) << c.setting;
+    EXPECT_EQ(screen.find("プリンタで印刷できません！") != std::string::npos, c.fails) << c.setting << screen;
     EXPECT_EQ(p.Log().find("rikoro: the printer cannot print") != std::string::npos, c.fails) << c.setting << p.Log();
     if (*c.args) {
       EXPECT_EQ(Slurp(p.dir + "/lp.args"), c.args) << c.setting;

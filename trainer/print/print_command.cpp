@@ -2,6 +2,7 @@
 #include "common/sjis.h"
 #include "trainer/print/print_command.h"
 #include "trainer/print/print_sheet.h"
+#include "trainer/shell/error_trap.h"
 
 namespace {
 
@@ -26,6 +27,15 @@ class SheetUnbroken {
   bool help_;
 };
 
+// A printer that could not print the sheet: the pupil must not wait at an
+// empty printer believing the sheet is coming.
+[[noreturn]] void RefuseFailedPrinter(platform::Machine& m) {
+  static const std::string kFailed = sjis::Sjis(u8"  プリンタで印刷できません！");
+  static const std::string kNotPrinted = sjis::Sjis(u8"  印刷できませんでした。何かキーを押す。");
+  ShowDiskBox(m, kFailed, kNotPrinted);
+  throw platform::Restart{};
+}
+
 }  // namespace
 
 void PrintCommand(Trainer& t, platform::Machine& m) {
@@ -48,6 +58,16 @@ void PrintCommand(Trainer& t, platform::Machine& m) {
   m.Tone(4000, 1);
   m.PrintAt(23, 25, 0, std::string(35, ' '));
   m.PrintAt(23, 32, 0, kStarting);
-  const SheetUnbroken unbroken{m};
-  SendSheet(t, m);
+  bool failed = false;
+  {
+    const SheetUnbroken unbroken{m};
+    SendSheet(t, m);
+    try {
+      m.PrinterEnd();
+    } catch (const platform::DosError& e) {
+      if (e.code != platform::dos_error::kDeviceFault) throw;
+      failed = true;
+    }
+  }
+  if (failed) RefuseFailedPrinter(m);
 }

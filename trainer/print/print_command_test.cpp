@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -16,10 +17,11 @@ struct Printing {
   Trainer t;
 };
 
-Printing Start(const std::string& keys) {
+Printing Start(const std::string& keys, const std::map<std::string, std::string>& env = {}) {
   platform::testing::HeadlessOptions options;
   options.cwd = platform::testing::MakeTempDir();
   options.keys = keys;
+  options.env = env;
   Printing p{platform::testing::MakeHeadlessMachine(options), {}};
   p.t.Steps[1] = sjis::Sjis(u8"出力  1　ON");
   return p;
@@ -52,6 +54,22 @@ TEST(PrintCommand, OtherKeysRewriteThePromptAndKeepWaiting) {
   PrintCommand(p.t, *p.m);
   EXPECT_EQ(Row23(*p.m, 25, 34), "用紙をセットしたらリターンキーを！");
   EXPECT_TRUE(p.m->Core().printed.empty());
+}
+
+TEST(PrintCommand, APrinterThatCannotPrintSaysSoAndReturnsToTheMainScreen) {
+  // Each printer whose job cannot be put anywhere: a raw file and a PDF in a missing directory.
+  for (const char* printer : {"missing/RIKORO.PRN", "missing/sheet.pdf"}) {
+    auto p = Start("RET\nWAIT 1\nSNAP box\nRET\n", {{"RIKORO_PRINTER", printer}});
+    EXPECT_THROW(PrintCommand(p.t, *p.m), platform::Restart) << printer;
+    EXPECT_FALSE(p.m->Core().printed.empty()) << printer;
+    EXPECT_EQ(sjis::Utf8(p.m->TextAt(14, 21, 28)), "  プリンタで印刷できません！") << printer;
+    EXPECT_EQ(sjis::Utf8(p.m->TextAt(15, 21, 40)), "  印刷できませんでした。何かキーを押す。") << printer;
+  }
+  // A printer that works says nothing more than the starting message.
+  const std::string dir = platform::testing::MakeTempDir();
+  auto ok = Start("RET\n", {{"RIKORO_PRINTER", dir + "/sheet.pdf"}});
+  PrintCommand(ok.t, *ok.m);
+  EXPECT_EQ(Row23(*ok.m, 32, 16), "印刷を開始します");
 }
 
 }  // namespace
