@@ -67,8 +67,7 @@ void FlushPrintRun(MachineCore& c) {
   printer::PrinterChoice choice = printer::ChoosePrinter(setting);
   if (!choice.file.empty() && choice.file.is_relative()) choice.file = CwdPath(c) / choice.file;
   if (choice.kind != printer::PrinterKind::kRawFile) {
-    // A printer that fails says so and the program goes on, as a stuck
-    // printer never stopped the trainer.
+    // A printer that fails says why here; PrinterEnd tells the program.
     try {
       printer::RenderJob(choice, run);
     } catch (const std::exception& e) {
@@ -92,6 +91,7 @@ void FlushPrintRun(MachineCore& c) {
       WriteAll(fd, run, unlimited);
     } catch (const DosError&) {
       std::cerr << "rikoro: the printer file " << file.string() << " cannot be written\n";
+      c.printer.failed = true;
     }
     return;
   }

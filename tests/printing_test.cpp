@@ -129,15 +129,18 @@ TEST(Printing, SystemPrinterGetsThePdfThroughLpAndFailuresAreReported) {
       {"lp:", 1, "-t rikoro\n", true},
       {"lp:-oops", 0, "", true},             // a name that would pass for an option
       {"missing/dir/sheet.pdf", 0, "", true},  // a PDF that cannot be created
+      {"", 0, "", true},                       // the default file, where a link stands in its way
   };
   for (const auto& c : cases) {
     Printing p;
-    p.Print(p.FakeLp(c.lp_status) + " RIKORO_PRINTER='" + c.setting + "'");
+    if (!*c.setting) fs::create_symlink(p.dir + "/elsewhere", p.dir + "/RIKORO.PRN");
+    p.Print(p.FakeLp(c.lp_status) + (*c.setting ? std::string(" RIKORO_PRINTER='") + c.setting + "'" : ""));
     EXPECT_EQ(p.status, 0) << c.setting << "\n" << p.Log();
     // A failure is told on the screen as the disk's troubles are, never a crash.
     const std::string screen = Slurp(p.dir + "/snap/screen.txt");
     EXPECT_EQ(screen.find("プリンタで印刷できません！") != std::string::npos, c.fails) << c.setting << screen;
-    EXPECT_EQ(p.Log().find("rikoro: the printer cannot print") != std::string::npos, c.fails) << c.setting << p.Log();
+    EXPECT_EQ(p.Log().find("rikoro: the printer") != std::string::npos, c.fails) << c.setting << p.Log();
+    EXPECT_FALSE(fs::exists(p.dir + "/elsewhere")) << c.setting;
     if (*c.args) {
       EXPECT_EQ(Slurp(p.dir + "/lp.args"), c.args) << c.setting;
       EXPECT_EQ(Slurp(p.dir + "/lp.pdf").substr(0, 5), "%PDF-") << c.setting;
