@@ -84,32 +84,36 @@ TEST(FirmataBoard, OutputsGoLowWhenTheKitEndsInTheMiddleOfARun) {
   EXPECT_EQ(Levels(r.fake), (std::vector<std::string>{"D2 1", "D9 1", "D2 0", "D9 0"}));
 }
 
-TEST(FirmataBoard, OutputsGoLowOnSigterm) {
-  FakeFirmataBoard fake;
-  fake.SetInput(10, true);
-  kit_test::KitRun files;  // a directory and the built menu file
-  WriteProgram(files.dir / "BOARD", {"出力  1　ON", "出力  8　ON", "入力 ON  飛べ   3"});
-  platform::testing::WriteFile(files.dir / "keys.txt", std::string(kLoadAndRun) + "WAIT 1000000\n");
-  // Everything the child needs is made before fork: the fake board's thread runs.
-  std::vector<std::string> vars = {"RIKORO_VIDEO=headless", "RIKORO_KEYS=keys.txt", "RIKORO_IO=firmata:" + fake.Path(),
-                                   "PATH=/usr/bin:/bin"};
-  std::vector<char*> envp;
-  for (std::string& v : vars) envp.push_back(v.data());
-  envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>("rikoro"), nullptr};
-  const std::string dir = files.dir.string();
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (::chdir(dir.c_str()) == 0) ::execve(RIKORO_EXE, argv, envp.data());
-    ::_exit(127);
+// Killed or crashed (a SIGSEGV from outside stands for a crash): the
+// handler writes the all-off messages before the process goes.
+TEST(FirmataBoard, OutputsGoLowWhenTheKitIsKilledOrCrashes) {
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGSEGV}) {
+    FakeFirmataBoard fake;
+    fake.SetInput(10, true);
+    kit_test::KitRun files;  // a directory and the built menu file
+    WriteProgram(files.dir / "BOARD", {"出力  1　ON", "出力  8　ON", "入力 ON  飛べ   3"});
+    platform::testing::WriteFile(files.dir / "keys.txt", std::string(kLoadAndRun) + "WAIT 1000000\n");
+    // Everything the child needs is made before fork: the fake board's thread runs.
+    std::vector<std::string> vars = {"RIKORO_VIDEO=headless", "RIKORO_KEYS=keys.txt",
+                                     "RIKORO_IO=firmata:" + fake.Path(), "PATH=/usr/bin:/bin"};
+    std::vector<char*> envp;
+    for (std::string& v : vars) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>("rikoro"), nullptr};
+    const std::string dir = files.dir.string();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (::chdir(dir.c_str()) == 0) ::execve(RIKORO_EXE, argv, envp.data());
+      ::_exit(127);
+    }
+    const bool lit = fake.WaitFor([&] { return fake.Level(2) == 1 && fake.Level(9) == 1; }, 60);
+    ::kill(pid, sig);
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(lit) << sig;
+    EXPECT_TRUE(fake.WaitFor([&] { return fake.Level(2) == 0 && fake.Level(9) == 0; })) << sig;
   }
-  const bool lit = fake.WaitFor([&] { return fake.Level(2) == 1 && fake.Level(9) == 1; }, 60);
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  EXPECT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(lit);
-  EXPECT_TRUE(fake.WaitFor([&] { return fake.Level(2) == 0 && fake.Level(9) == 0; }));
 }
 
 TEST(FirmataBoard, WithoutItsBoardTheKitRunsOnTheEmulatedOneAndSaysSo) {

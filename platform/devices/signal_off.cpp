@@ -16,16 +16,20 @@ std::atomic<IoDevice*> listed[kSlots];
 struct sigaction before[sizeof kSignals / sizeof kSignals[0]];
 std::atomic<bool> installed{false};
 
-void OnSignal(int sig) {
+void OnSignal(int sig, siginfo_t* info, void* context) {
   AllDevicesOffFromSignal();
   for (std::size_t i = 0; i < std::size(kSignals); ++i) {
     if (kSignals[i] != sig) continue;
     const struct sigaction& old = before[i];
-    if ((old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN) {
+    if (old.sa_flags & SA_SIGINFO) {
+      old.sa_sigaction(sig, info, context);
+      return;
+    }
+    if (old.sa_handler == SIG_IGN) return;
+    if (old.sa_handler != SIG_DFL) {
       old.sa_handler(sig);
       return;
     }
-    if ((old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler == SIG_IGN) return;
   }
   std::signal(sig, SIG_DFL);
   std::raise(sig);
@@ -35,9 +39,9 @@ void Install() {
   if (installed.exchange(true)) return;
   for (std::size_t i = 0; i < std::size(kSignals); ++i) {
     struct sigaction sa {};
-    sa.sa_handler = OnSignal;
+    sa.sa_sigaction = OnSignal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;
+    sa.sa_flags = SA_SIGINFO;
     ::sigaction(kSignals[i], &sa, &before[i]);
   }
 }
