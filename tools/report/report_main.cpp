@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: rikoro-report DATADIR [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--html FILE] [--csv FILE]\n"
     "  Reads every daily log (LABELmmdd.LOG) in DATADIR without changing it.\n"
-    "  --csv FILE   one row per pupil and day; FILE-commands.csv beside it: one row per record\n"
+    "  --csv FILE   one row per pupil and day; beside it (report.csv: report-commands.csv) one row per record\n"
     "  --html FILE  the class's page, self-contained, printable on A4\n"
     "  Without --csv or --html the day rows go to standard output.\n";
 
