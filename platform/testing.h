@@ -25,6 +25,7 @@ struct HeadlessOptions {
   std::string command_tail;                   // the command line
   std::string snap_dir;                       // "" = no snapshot files
   bool sound = false;
+  bool printer_file_default = false;         // true: RIKORO.PRN without RIKORO_PRINTER, as the kit has it
 };
 
 std::unique_ptr<Machine> MakeHeadlessMachine(const HeadlessOptions& options);

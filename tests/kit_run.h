@@ -18,6 +18,7 @@ namespace kit_test {
 struct KitRun {
   std::filesystem::path dir = platform::testing::MakeTempDir();  // the current directory
   std::map<std::string, std::string> env;                         // besides RIKORO_TRACE
+  bool printer_file_default = false;  // true: printing goes to RIKORO.PRN without RIKORO_PRINTER
   int status = -1;
 
   // Runs `program` (RIKORO, PLANT1..PLANT4) with the key script and the
@@ -30,6 +31,7 @@ struct KitRun {
     o.command_tail = args;
     o.data_install_dir = std::filesystem::path(RIKORO_DAT_BUILT).parent_path().string();
     o.env = env;
+    o.printer_file_default = printer_file_default;
     o.env["RIKORO_TRACE"] = (dir / "trace.txt").string();
     auto m = platform::testing::MakeHeadlessMachine(o);
     status = platform::RunHost(*m, program, KitPrograms());

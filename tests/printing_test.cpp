@@ -2,29 +2,23 @@
 // the PDF sheet and the system's printer through lp.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/sjis.h"
 #include "common/step_text.h"
-#include "platform/testing.h"
+#include "platform/testing/files.h"
+#include "tests/kit_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using platform::testing::ReadFile;
 
 // The output of a command line.
 std::string Output(const std::string& command) {
@@ -42,41 +36,54 @@ std::string OneBlank(const std::string& utf8) {
   return std::regex_replace(std::regex_replace(utf8, std::regex("\u3000"), " "), std::regex(" +"), " ");
 }
 
-struct Printing {
-  std::string dir = platform::testing::MakeTempDir();
-  int status = -1;
+// The process's PATH with a directory in front, for as long as it lives.
+class PathFront {
+ public:
+  explicit PathFront(const fs::path& dir) : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    ::setenv("PATH", (dir.string() + ":" + old_).c_str(), 1);
+  }
+  ~PathFront() { ::setenv("PATH", old_.c_str(), 1); }
+  PathFront(const PathFront&) = delete;
+  PathFront& operator=(const PathFront&) = delete;
+
+ private:
+  std::string old_;
+};
+
+struct Printing : kit_test::KitRun {
+  std::string log;  // what the kit wrote on standard error
+
+  Printing() { printer_file_default = true; }
 
   // The trainer with its default program prints `times` sheets.
-  void Print(const std::string& env, int times = 1) {
+  void Print(const std::string& printer, int times = 1) {
+    if (!printer.empty()) env["RIKORO_PRINTER"] = printer;
     std::string script = "WAIT 15\n";
     for (int i = 0; i < times; ++i) script += "S-F8\nWAIT 1\nRET\nWAIT 2\n";
     script += "SNAP screen\n";
-    std::ofstream(dir + "/keys.txt") << script;
-    const std::string command = "cd '" + dir + "' && env -u RIKORO_DATA -u rkdata -u RKDATA -u RIKORO_PRINTER " + env +
-                                " RIKORO_VIDEO=headless RIKORO_KEYS=keys.txt RIKORO_SNAP=snap RIKORO_TRACE=trace.txt"
-                                " RIKORO_CLOCK='2026-03-15 10:00:00' '" RIKORO_EXE "' >run.log 2>&1";
-    status = std::system(command.c_str());
+    ::testing::internal::CaptureStderr();
+    Run(script);
+    log = ::testing::internal::GetCapturedStderr();
   }
-  std::string Log() const { return Slurp(dir + "/run.log"); }
-  // A fake lp on PATH: keeps its arguments and the document, ends with `status`.
-  std::string FakeLp(int exit_status) const {
-    const std::string bin = dir + "/bin";
-    fs::create_directories(bin);
-    std::ofstream(bin + "/lp") << "#!/bin/sh\necho \"$@\" > '" << dir << "/lp.args'\ncat > '" << dir
-                               << "/lp.pdf'\nexit " << exit_status << "\n";
-    ::chmod((bin + "/lp").c_str(), 0755);
-    return "PATH='" + bin + "':\"$PATH\"";
+  fs::path File(const std::string& name) const { return dir / name; }
+  // A fake lp: keeps its arguments and the document, ends with `status`.
+  fs::path FakeLp(int exit_status) const {
+    const fs::path bin = dir / "bin";
+    platform::testing::WriteFile(bin / "lp", "#!/bin/sh\necho \"$@\" > '" + File("lp.args").string() + "'\ncat > '" +
+                                                 File("lp.pdf").string() + "'\nexit " + std::to_string(exit_status) +
+                                                 "\n");
+    fs::permissions(bin / "lp", fs::perms::owner_all);
+    return bin;
   }
 };
 
 TEST(Printing, PdfPrinterWritesAnA4SheetWithEveryStepAndNeverOverwrites) {
   Printing p;
-  p.Print("RIKORO_PRINTER=sheet.pdf", 2);
-  ASSERT_EQ(p.status, 0) << p.Log();
-  const fs::path first = p.dir + "/sheet.pdf";
-  const fs::path second = p.dir + "/sheet-2.pdf";
-  ASSERT_TRUE(fs::exists(first) && fs::exists(second)) << p.Log();
-  EXPECT_FALSE(fs::exists(p.dir + "/RIKORO.PRN"));
+  p.Print("sheet.pdf", 2);
+  const fs::path first = p.File("sheet.pdf");
+  const fs::path second = p.File("sheet-2.pdf");
+  ASSERT_TRUE(fs::exists(first) && fs::exists(second)) << p.log;
+  EXPECT_FALSE(fs::exists(p.File("RIKORO.PRN")));
   EXPECT_NE(Output("pdfinfo '" + first.string() + "'").find("(A4)"), std::string::npos);
   const std::string text = OneBlank(Output("pdftotext -layout '" + first.string() + "' -"));
   const StepTexts steps = DefaultProgram();
@@ -90,27 +97,26 @@ TEST(Printing, PdfPrinterWritesAnA4SheetWithEveryStepAndNeverOverwrites) {
 
   // A name already taken is never written over, not even through a link.
   Printing q;
-  const std::string outside = q.dir + "/outside.pdf";
-  std::ofstream(outside) << "mine";
-  fs::create_symlink(outside, q.dir + "/sheet.pdf");
-  q.Print("RIKORO_PRINTER=sheet.pdf");
-  EXPECT_EQ(Slurp(outside), "mine");
-  EXPECT_EQ(Slurp(q.dir + "/sheet-2.pdf").substr(0, 5), "%PDF-");
+  const fs::path outside = q.File("outside.pdf");
+  platform::testing::WriteFile(outside, "mine");
+  fs::create_symlink(outside, q.File("sheet.pdf"));
+  q.Print("sheet.pdf");
+  EXPECT_EQ(ReadFile(outside), "mine");
+  EXPECT_EQ(ReadFile(q.File("sheet-2.pdf")).substr(0, 5), "%PDF-");
 }
 
 TEST(Printing, RawStreamStaysTheDefault) {
   Printing p;
   p.Print("");
-  ASSERT_EQ(p.status, 0) << p.Log();
   std::string traced;
-  std::ifstream trace(p.dir + "/trace.txt");
+  std::istringstream trace(p.Trace());
   for (std::string line; std::getline(trace, line);) {
     const auto at = line.find(" print ");
     if (at == std::string::npos) continue;
     for (std::size_t i = at + 7; i + 1 < line.size(); i += 3)
       traced += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
   }
-  const std::string prn = Slurp(p.dir + "/RIKORO.PRN");
+  const std::string prn = ReadFile(p.File("RIKORO.PRN"));
   EXPECT_EQ(prn, traced);
   EXPECT_EQ(prn.substr(0, 6), "\x1bT16\x1b>");
   for (const auto& entry : fs::directory_iterator(p.dir)) EXPECT_NE(entry.path().extension(), ".pdf");
@@ -133,19 +139,19 @@ TEST(Printing, SystemPrinterGetsThePdfThroughLpAndFailuresAreReported) {
   };
   for (const auto& c : cases) {
     Printing p;
-    if (!*c.setting) fs::create_symlink(p.dir + "/elsewhere", p.dir + "/RIKORO.PRN");
-    p.Print(p.FakeLp(c.lp_status) + (*c.setting ? std::string(" RIKORO_PRINTER='") + c.setting + "'" : ""));
-    EXPECT_EQ(p.status, 0) << c.setting << "\n" << p.Log();
+    if (!*c.setting) fs::create_symlink(p.File("elsewhere"), p.File("RIKORO.PRN"));
+    const PathFront path(p.FakeLp(c.lp_status));
+    p.Print(c.setting);
     // A failure is told on the screen as the disk's troubles are, never a crash.
-    const std::string screen = Slurp(p.dir + "/snap/screen.txt");
+    const std::string screen = ReadFile(p.dir / "snap" / "screen.txt");
     EXPECT_EQ(screen.find("プリンタで印刷できません！") != std::string::npos, c.fails) << c.setting << screen;
-    EXPECT_EQ(p.Log().find("rikoro: the printer") != std::string::npos, c.fails) << c.setting << p.Log();
-    EXPECT_FALSE(fs::exists(p.dir + "/elsewhere")) << c.setting;
+    EXPECT_EQ(p.log.find("rikoro: the printer") != std::string::npos, c.fails) << c.setting << p.log;
+    EXPECT_FALSE(fs::exists(p.File("elsewhere"))) << c.setting;
     if (*c.args) {
-      EXPECT_EQ(Slurp(p.dir + "/lp.args"), c.args) << c.setting;
-      EXPECT_EQ(Slurp(p.dir + "/lp.pdf").substr(0, 5), "%PDF-") << c.setting;
+      EXPECT_EQ(ReadFile(p.File("lp.args")), c.args) << c.setting;
+      EXPECT_EQ(ReadFile(p.File("lp.pdf")).substr(0, 5), "%PDF-") << c.setting;
     } else {
-      EXPECT_FALSE(fs::exists(p.dir + "/lp.args")) << c.setting;
+      EXPECT_FALSE(fs::exists(p.File("lp.args"))) << c.setting;
     }
   }
 }

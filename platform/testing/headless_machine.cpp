@@ -26,7 +26,7 @@ std::unique_ptr<Machine> MakeHeadlessMachine(const HeadlessOptions& options) {
   }
   s.clock_start = ParseCivilTime(options.clock);
   if (!s.clock_start) throw std::invalid_argument("clock is not YYYY-MM-DD HH:MM:SS: " + options.clock);
-  s.printer_file_default = false;
+  s.printer_file_default = options.printer_file_default;
   ConfigureMachine(*m, std::move(s));
   return m;
 }
