@@ -14,6 +14,8 @@ void AttachIoDevice(MachineCore& c) {
   c.device = devices::OpenIoDevice(Env(c, "RIKORO_IO"), Env(c, "RIKORO_PINS"));
   if (c.device) {
     c.device_signals = devices::SignalOff(c.device.get());
+    MachineCore* core = &c;
+    c.all_off.push_back([core] { core->device->AllOff(); });
     c.board.device = c.device->Name();
     PollDevice(c, true);
   }

@@ -62,6 +62,25 @@ TEST(WindowBoard, DrawsTheScreenAndLightsTheLamps) {
   EXPECT_EQ(window::KnobValueAt(window::kCanvasW), 255);
 }
 
+TEST(WindowBoard, ARealDeviceShowsItsStateBelowTheKnob) {
+  auto frame = std::make_unique<Frame>();
+  BoardState board;
+  window::Canvas none;
+  window::DrawCanvas(*frame, board, none);
+  board.device = "firmata /dev/ttyACM0";
+  std::vector<window::Canvas> states;
+  for (const DeviceLink link : {DeviceLink::kLive, DeviceLink::kWaiting, DeviceLink::kNoAnswer, DeviceLink::kUnplugged}) {
+    board.link = link;
+    window::DrawCanvas(*frame, board, states.emplace_back());
+  }
+  int first = -1;
+  for (std::size_t i = 0; i < none.size(); ++i)
+    if (none[i] != states[0][i] && first < 0) first = static_cast<int>(i) / window::kCanvasW;
+  EXPECT_GE(first, 356);  // below the plug button: the rest of the board is as before
+  for (std::size_t a = 0; a < states.size(); ++a)
+    for (std::size_t b = a + 1; b < states.size(); ++b) EXPECT_NE(states[a], states[b]) << a << " " << b;
+}
+
 class WindowBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
