@@ -513,17 +513,18 @@ TEST(BadInput, ReadOnlyLogFileIsLeftAloneAndThePupilWorksOn) {
 
 // ---- in-process: what only the machine's seams can do ------------------------
 
-// Passes everything to the headless backend; the snapshot item "vanish"
-// removes a directory at that moment of the script.
-class VanishingDirectory : public platform::Backend {
+// Passes everything to the headless backend; the snapshot item `mark`
+// runs `action` at that moment of the script.
+class OnMark : public platform::Backend {
  public:
-  VanishingDirectory(std::unique_ptr<platform::Backend> inner, fs::path dir) : inner_(std::move(inner)), dir_(std::move(dir)) {}
+  OnMark(std::unique_ptr<platform::Backend> inner, std::string mark, std::function<void()> action)
+      : inner_(std::move(inner)), mark_(std::move(mark)), action_(std::move(action)) {}
   bool RealTime() const override { return inner_->RealTime(); }
   void Present(const platform::Frame& f, const platform::BoardState& b) override { inner_->Present(f, b); }
   std::vector<platform::HostEvent> PollEvents(double now) override {
     std::vector<platform::HostEvent> events = inner_->PollEvents(now);
     for (const auto& e : events) {
-      if (e.kind == platform::HostEvent::Kind::kSnapshot && e.text == "vanish") fs::remove_all(dir_);
+      if (e.kind == platform::HostEvent::Kind::kSnapshot && e.text == mark_) action_();
     }
     return events;
   }
@@ -533,7 +534,8 @@ class VanishingDirectory : public platform::Backend {
 
  private:
   std::unique_ptr<platform::Backend> inner_;
-  fs::path dir_;
+  std::string mark_;
+  std::function<void()> action_;
 };
 
 struct InProcess {
@@ -567,7 +569,8 @@ TEST(BadInput, DataDirectoryVanishingBetweenListingAndLoading) {
   WriteFile(p.desk.work / "DATA" / "GONE", OutputEightProgram());
   std::vector<std::string> box;
   p.Start({"F9", "SNAP vanish", "RET", "SNAP box", "RET", "F1", "RET"});
-  p.m->Core().backend = std::make_unique<VanishingDirectory>(std::move(p.m->Core().backend), p.desk.work / "DATA");
+  p.m->Core().backend = std::make_unique<OnMark>(std::move(p.m->Core().backend), "vanish",
+                                                 [&] { fs::remove_all(p.desk.work / "DATA"); });
   EXPECT_EQ(p.Run(), 0);
   const auto rows = p.Screen();
   EXPECT_TRUE(IsMainScreen(rows)) << rows[0];
@@ -607,30 +610,6 @@ TEST(BadInput, DiskFillingDuringASaveLeavesThePreviousFiles) {
   }
 }
 
-// Passes everything to the headless backend; the snapshot item "space"
-// gives the disk room again at that moment of the script.
-class DiskComesBack : public platform::Backend {
- public:
-  DiskComesBack(std::unique_ptr<platform::Backend> inner, std::shared_ptr<platform::DiskBudget> disk)
-      : inner_(std::move(inner)), disk_(std::move(disk)) {}
-  bool RealTime() const override { return inner_->RealTime(); }
-  void Present(const platform::Frame& f, const platform::BoardState& b) override { inner_->Present(f, b); }
-  std::vector<platform::HostEvent> PollEvents(double now) override {
-    std::vector<platform::HostEvent> events = inner_->PollEvents(now);
-    for (const auto& e : events) {
-      if (e.kind == platform::HostEvent::Kind::kSnapshot && e.text == "space") disk_->bytes_left.reset();
-    }
-    return events;
-  }
-  std::optional<double> NextEventTime() const override { return inner_->NextEventTime(); }
-  void Tone(double hz, double seconds) override { inner_->Tone(hz, seconds); }
-  void Bell() override { inner_->Bell(); }
-
- private:
-  std::unique_ptr<platform::Backend> inner_;
-  std::shared_ptr<platform::DiskBudget> disk_;
-};
-
 // The log's disk fills while the pupil works: every record is whole or not
 // there at all, and once there is room again the next record lists every
 // step changed since the last one written.
@@ -640,7 +619,8 @@ TEST(BadInput, LogOnADiskThatFillsEndsOnAWholeRecordAndGoesOn) {
   // Each F1 RET stores an output step at the first empty line (17, 18, ...).
   p.Start({"F1", "RET", "F1", "RET", "F1", "RET", "SNAP space", "F1", "RET"});
   p.m->Core().disk->bytes_left = 150;  // the header, a record and a part
-  p.m->Core().backend = std::make_unique<DiskComesBack>(std::move(p.m->Core().backend), p.m->Core().disk);
+  p.m->Core().backend = std::make_unique<OnMark>(std::move(p.m->Core().backend), "space",
+                                                 [disk = p.m->Core().disk] { disk->bytes_left.reset(); });
   EXPECT_EQ(p.Run(), 0);
   EXPECT_TRUE(IsMainScreen(p.Screen())) << p.Screen()[0];
   const std::string log = ReadFile(p.desk.work / "DATA" / "KUMI0315.LOG");
