@@ -12,8 +12,9 @@ constexpr const char* kBom = "\xEF\xBB\xBF";
 // A text from a log: quoted when it holds a separator, and never taken for
 // a formula (a label or a name could start with "=").
 std::string Field(const std::string& text) {
-  std::string s = text;
-  if (!s.empty() && std::string_view("=+-@\t\r").find(s.front()) != std::string_view::npos) s.insert(0, "'");
+  std::string s;
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) s += '\'';
+  s += text;
   if (s.find_first_of(",\"\r\n") == std::string::npos && (s.empty() || (s.front() != ' ' && s.back() != ' '))) return s;
   std::string q = "\"";
   for (char c : s) {

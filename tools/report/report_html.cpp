@@ -181,7 +181,11 @@ std::string PupilSection(const PupilReport& p) {
     for (const CommandRow& c : p.day_records[i]) {
       if (c.header) continue;
       const int t = c.in >= 0 ? c.in : c.out;
-      s += "<span>" + Hm(t) + " " + Esc(c.command.empty() ? "—" : c.command) + "</span>";
+      // Saves, loads and visits say which program they were about.
+      const Kind k = KindOf(c);
+      const bool named = (k == Kind::kSave || k == Kind::kLoad || k == Kind::kSimulator) && !c.program.empty();
+      s += "<span>" + Hm(t) + " " + Esc(c.command.empty() ? "—" : c.command) + (named ? "「" + Esc(c.program) + "」" : "") +
+           "</span>";
     }
     s += "</p></div>\n";
   }
@@ -245,7 +249,12 @@ std::string ReportHtml(const ClassReport& r, const std::string& data_dir) {
   } else {
     s += "<ul class=\"skipped\">\n";
     for (const Skipped& k : r.skipped) {
-      s += "<li>" + Esc(k.file) + (k.line > 0 ? ":" + N(k.line) : "") + " — " + Esc(k.why) + "</li>\n";
+      s += "<li>" + Esc(k.file);
+      if (k.line > 0) {
+        s += ':';
+        s += N(k.line);
+      }
+      s += " — " + Esc(k.why) + "</li>\n";
     }
     s += "</ul>\n";
   }
