@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
+#ifndef __EMSCRIPTEN__  // the page shows its canvas and writes no PNG files
 #include <zlib.h>
+#endif
 
 #include "common/sjis.h"
 #include "platform/glyphs.h"
@@ -42,6 +44,7 @@ void DrawCell(const TextCell& cell, int row, int col, Frame& out) {
       if (GlyphPixel(*glyph, x, y)) PutPixel(out, x0 + x, y0 + y, ink);
 }
 
+#ifndef __EMSCRIPTEN__
 // PNG chunk: length, type, data, CRC over type and data.
 void AppendChunk(std::string& png, const char* type, const std::string& data) {
   const auto n = static_cast<std::uint32_t>(data.size());
@@ -56,6 +59,7 @@ void AppendChunk(std::string& png, const char* type, const std::string& data) {
 void AppendU32(std::string& s, std::uint32_t v) {
   for (int sh = 24; sh >= 0; sh -= 8) s += static_cast<char>((v >> sh) & 0xFF);
 }
+#endif
 
 }  // namespace
 
@@ -90,6 +94,10 @@ std::string TextSnapshot(const TextPlane& t) {
 }
 
 std::string PngBytes(const Frame& f) {
+#ifdef __EMSCRIPTEN__
+  (void)f;
+  throw std::runtime_error("the page writes no PNG files");
+#else
   std::string png = "\x89PNG\r\n\x1a\n";
   std::string ihdr;
   AppendU32(ihdr, kScreenW);
@@ -125,6 +133,7 @@ std::string PngBytes(const Frame& f) {
   AppendChunk(png, "IDAT", packed);
   AppendChunk(png, "IEND", "");
   return png;
+#endif
 }
 
 void WritePng(const Frame& f, const std::string& path) {

@@ -1,0 +1,73 @@
+// The kit in a browser page: the trainer first, on the web backend, with
+// the data directory in the browser's storage (mounted by page.js).
+//   ?keys=WAIT%2016,F1   a key script, its items separated by commas
+//   ?clock=YYYY-MM-DD HH:MM:SS   where the clock starts
+//   ?io=board|firmata    the devices behind the ports
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/kit_programs.h"
+#include "platform/backends/web/web_backend.h"
+#include "platform/machine_core.h"
+#include "platform/program_host.h"
+
+// clang-format off
+EM_JS(char*, rk_param, (const char* name), { return Rikoro.param(UTF8ToString(name)); });
+EM_JS(void, rk_ended, (int status, const char* why), { Rikoro.ended(status, UTF8ToString(why)); });
+// clang-format on
+
+namespace {
+
+// Where page.js mounts the browser's storage, and where RIKORO.DAT is built in.
+constexpr const char* kDataDir = "/rikoro";
+constexpr const char* kKitDir = "/kit";
+
+std::string Param(const char* name) {
+  char* v = rk_param(name);
+  if (v == nullptr) return "";
+  std::string s(v);
+  std::free(v);
+  return s;
+}
+
+int Fail(int status, const std::string& why) {
+  std::cerr << "rikoro: " << why << "\n";
+  rk_ended(status, why.c_str());
+  return status;
+}
+
+}  // namespace
+
+int main() {
+  std::string keys = Param("keys");
+  for (char& ch : keys)
+    if (ch == ',') ch = '\n';
+  std::vector<platform::ScriptItem> script;
+  try {
+    script = platform::ParseKeyScript(keys);
+  } catch (const platform::ScriptError& e) {
+    return Fail(2, std::string("?keys=: ") + e.what());
+  }
+  platform::Machine m(platform::MakeWebBackend(std::move(script)));
+  platform::MachineSettings s;
+  const std::string io = Param("io");
+  s.env = [io](const std::string& name) -> std::optional<std::string> {
+    if (name == "RIKORO_IO" && !io.empty()) return io;
+    if (const char* v = std::getenv(name.c_str())) return std::string(v);
+    return std::nullopt;
+  };
+  s.cwd = kDataDir;
+  s.data_install_dir = kKitDir;
+  if (const std::string clock = Param("clock"); !clock.empty()) {
+    s.clock_start = platform::ParseCivilTime(clock);
+    if (!s.clock_start) return Fail(2, "?clock= must be YYYY-MM-DD HH:MM:SS, not \"" + clock + "\"");
+  }
+  platform::ConfigureMachine(m, std::move(s));
+  const int status = platform::RunHost(m, "RIKORO", KitPrograms());
+  rk_ended(status, "");
+  return status;
+}

@@ -1,0 +1,361 @@
+// The page's side of the web backend, run before the kit starts (emcc
+// --pre-js): the canvas, keys and on-screen buttons, tones, the text mirror,
+// the data folder in the browser's storage and its downloads.
+var Rikoro = (function () {
+  'use strict';
+  var DATA = '/rikoro';
+  var params = new URLSearchParams(location.search);
+  var input = [];  // lines for the kit (web_backend.cpp reads them)
+  var wake = null;
+  var canvas = null, context = null;
+  var mirrorText = null, mirrorTimer = null;
+  var audio = null, toneEnd = 0, audioIdleTimer = null;
+  var shiftKey = false, shiftLatch = false, shiftSent = false;
+  var syncTimer = null;
+
+  function $(id) { return document.getElementById(id); }
+
+  function send(line) {
+    input.push(line);
+    if (wake) wake();
+  }
+
+  // SHIFT is down while the key is held or the button is latched.
+  function updateShift() {
+    var on = shiftKey || shiftLatch;
+    if (on !== shiftSent) {
+      shiftSent = on;
+      send(on ? 'SHIFT-DOWN' : 'SHIFT-UP');
+    }
+    var keys = document.querySelectorAll('[data-fn]');
+    for (var i = 0; i < keys.length; ++i) {
+      var n = Number(keys[i].dataset.fn);
+      keys[i].textContent = 'f\u00b7' + (on ? n + 10 : n);
+    }
+    $('shift').setAttribute('aria-pressed', shiftLatch ? 'true' : 'false');
+  }
+
+  // Browsers start sound only after a gesture on the page.
+  function startAudio() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!audio && Context) audio = new Context();
+  }
+
+  function tone(hz, seconds) {
+    if (!audio || !(seconds > 0) || !(hz > 0)) return;
+    if (audio.state !== 'running') audio.resume();
+    var now = audio.currentTime;
+    var start = toneEnd > now && toneEnd < now + 0.5 ? toneEnd : now;  // never lag behind the screen
+    var osc = audio.createOscillator(), gain = audio.createGain();
+    osc.type = 'square';
+    osc.frequency.value = hz;
+    gain.gain.value = 0.06;
+    osc.connect(gain).connect(audio.destination);
+    osc.start(start);
+    osc.stop(start + Math.min(seconds, 10));
+    toneEnd = start + Math.min(seconds, 10);
+    // A running audio context costs time even when silent: suspend it after the tones.
+    clearTimeout(audioIdleTimer);
+    audioIdleTimer = setTimeout(function () { if (audio.currentTime >= toneEnd) audio.suspend(); },
+                                (toneEnd - now) * 1000 + 1000);
+  }
+
+  var KEYS = {
+    ArrowUp: 'UP', ArrowDown: 'DOWN', ArrowLeft: 'LEFT', ArrowRight: 'RIGHT', Escape: 'ESC',
+    Enter: 'RET', Pause: 'STOP', F12: 'STOP', End: 'HELP', F11: 'HELP'
+  };
+  for (var f = 1; f <= 10; ++f) KEYS['F' + f] = 'F' + f;
+
+  function onKeyDown(e) {
+    if (e.target.closest && e.target.closest('#tools')) return;
+    startAudio();
+    if (e.key === 'Shift') {
+      shiftKey = true;
+      updateShift();
+      return;
+    }
+    var item = KEYS[e.key];
+    if (item) {
+      e.preventDefault();
+      send(item);
+    } else if (e.key.length === 1 && !e.ctrlKey && !e.metaKey && !e.altKey) {
+      e.preventDefault();
+      send('@text ' + e.key);
+    } else if (e.ctrlKey && !e.altKey && /^[a-z]$/i.test(e.key)) {
+      send('C-' + e.key.toUpperCase());
+    }
+  }
+
+  function onKeyUp(e) {
+    if (e.key === 'Shift') {
+      shiftKey = false;
+      updateShift();
+    }
+  }
+
+  // Pointer on the canvas, in canvas pixels (the board is on its right).
+  function canvasPoint(e) {
+    var r = canvas.getBoundingClientRect();
+    return [Math.floor((e.clientX - r.left) * canvas.width / r.width),
+            Math.floor((e.clientY - r.top) * canvas.height / r.height)];
+  }
+
+  // The largest whole scale that fits, in device pixels, so pixels stay crisp.
+  function fit() {
+    var dpr = window.devicePixelRatio || 1;
+    var w = document.documentElement.clientWidth - 16;
+    var h = window.innerHeight - $('keys').offsetHeight - $('tools').offsetHeight - 24;
+    var scale = Math.floor(Math.min(w * dpr / canvas.width, h * dpr / canvas.height));
+    if (scale < 1) scale = Math.min(w * dpr / canvas.width, h * dpr / canvas.height, 1);
+    canvas.style.width = canvas.width * scale / dpr + 'px';
+    canvas.style.height = canvas.height * scale / dpr + 'px';
+  }
+
+  function setUpPage() {
+    canvas = $('screen');
+    context = canvas.getContext('2d');
+    document.addEventListener('keydown', onKeyDown);
+    document.addEventListener('keyup', onKeyUp);
+    document.addEventListener('pointerdown', startAudio, true);
+    canvas.addEventListener('pointerdown', function (e) {
+      var p = canvasPoint(e);
+      canvas.setPointerCapture(e.pointerId);
+      send('@down ' + p[0] + ' ' + p[1]);
+    });
+    canvas.addEventListener('pointermove', function (e) {
+      if (e.buttons) send('@move ' + canvasPoint(e)[0]);
+    });
+    canvas.addEventListener('pointerup', function () { send('@up'); });
+    var buttons = document.querySelectorAll('#keys button');
+    for (var i = 0; i < buttons.length; ++i) {
+      buttons[i].addEventListener('pointerdown', function (e) {
+        e.preventDefault();  // keeps the keyboard's focus where it was
+        var b = e.currentTarget;
+        if (b.id === 'shift') {
+          shiftLatch = !shiftLatch;
+          updateShift();
+        } else {
+          send(b.dataset.fn ? 'F' + b.dataset.fn : b.dataset.key);
+        }
+      });
+    }
+    $('export-zip').addEventListener('click', exportZip);
+    $('download').addEventListener('click', downloadChosen);
+    $('logs').addEventListener('click', downloadTodaysLogs);
+    $('printer').addEventListener('click', downloadPrinter);
+    $('import').addEventListener('change', importPrograms);
+    $('files').addEventListener('focus', listFiles);
+    window.addEventListener('resize', fit);
+    updateShift();
+    fit();
+  }
+
+  // ---- the data folder ----
+
+  function dataFiles() {
+    return FS.readdir(DATA).filter(function (n) {
+      return n !== '.' && n !== '..' && FS.isFile(FS.stat(DATA + '/' + n).mode);
+    }).sort();
+  }
+
+  function status(text) { $('status').textContent = text; }
+
+  function saveFile(name, bytes, type) {
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([bytes], { type: type || 'application/octet-stream' }));
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
+  }
+
+  function today() {
+    var d = new Date();
+    return d.getFullYear() + '-' + ('0' + (d.getMonth() + 1)).slice(-2) + '-' + ('0' + d.getDate()).slice(-2);
+  }
+
+  function zipOf(names, zipName) {
+    if (typeof fflate === 'undefined') return status('この版には ZIP がありません / no ZIP in this build');
+    if (!names.length) return status('ファイルがありません / no files');
+    var entries = {};
+    names.forEach(function (n) { entries[n] = FS.readFile(DATA + '/' + n); });
+    saveFile(zipName, fflate.zipSync(entries, { level: 6 }), 'application/zip');
+  }
+
+  function exportZip() { zipOf(dataFiles(), 'rikoro-' + today() + '.zip'); }
+
+  function downloadTodaysLogs() {
+    var day = new Date().toDateString();
+    zipOf(dataFiles().filter(function (n) {
+      return /\.LOG$/i.test(n) && new Date(FS.stat(DATA + '/' + n).mtime).toDateString() === day;
+    }), 'logs-' + today() + '.zip');
+  }
+
+  function downloadPrinter() {
+    var names = dataFiles().filter(function (n) { return /^RIKORO\.(PRN|PDF)$/i.test(n); });
+    if (!names.length) return status('印刷はまだありません / nothing printed yet');
+    names.forEach(function (n) { saveFile(n, FS.readFile(DATA + '/' + n)); });
+  }
+
+  function listFiles() {
+    var select = $('files'), chosen = select.value;
+    select.textContent = '';
+    dataFiles().forEach(function (n) {
+      var o = document.createElement('option');
+      o.value = o.textContent = n;
+      select.appendChild(o);
+    });
+    if (chosen) select.value = chosen;
+  }
+
+  function downloadChosen() {
+    listFiles();
+    var n = $('files').value;
+    if (n) saveFile(n, FS.readFile(DATA + '/' + n));
+  }
+
+  // A program's name as the kit takes it: 1..8 Shift-JIS bytes (half-width
+  // katakana one byte, other Japanese two), no separator, dot, drive or wild card.
+  function isProgramName(n) {
+    if (!n || /[\\\/:.*?"<>|\x00-\x20\x7f$]/.test(n)) return false;
+    var bytes = 0;
+    for (var i = 0; i < n.length; ++i) {
+      var c = n.charCodeAt(i);
+      bytes += c < 0x80 || (c >= 0xff61 && c <= 0xff9f) ? 1 : 2;
+    }
+    return bytes <= 8;
+  }
+
+  function importPrograms(e) {
+    var list = Array.prototype.slice.call(e.target.files), done = [], refused = [];
+    var next = function () {
+      if (!list.length) {
+        e.target.value = '';
+        status((done.length ? '読み込みました / imported: ' + done.join(' ') + ' ' : '') +
+               (refused.length ? '読み込めません / not imported: ' + refused.join(' ') : ''));
+        if (done.length) scheduleSync();
+        return;
+      }
+      var file = list.shift(), path = DATA + '/' + file.name;
+      // A program file is 20 short lines; an existing program is never replaced.
+      if (!isProgramName(file.name) || file.size > 16384 || FS.analyzePath(path).exists) {
+        refused.push(file.name);
+        return next();
+      }
+      file.arrayBuffer().then(function (buf) {
+        FS.writeFile(path, new Uint8Array(buf));
+        done.push(file.name);
+        next();
+      });
+    };
+    next();
+  }
+
+  // Written files reach the browser's storage shortly after the last change.
+  function scheduleSync() {
+    if (syncTimer) return;
+    syncTimer = setTimeout(function () {
+      syncTimer = null;
+      FS.syncfs(false, function (err) { if (err) status('保存できません / cannot store: ' + err); });
+    }, 200);
+  }
+
+  function watchWrites() {
+    var inData = function (p) { return typeof p === 'string' && p.indexOf(DATA + '/') === 0; };
+    var close = FS.close, rename = FS.rename, unlink = FS.unlink;
+    FS.close = function (stream) {
+      var r = close.apply(this, arguments);
+      if ((stream.flags & 3) && inData(stream.path)) scheduleSync();  // opened for writing
+      return r;
+    };
+    FS.rename = function (from, to) {
+      var r = rename.apply(this, arguments);
+      if (inData(from) || inData(to)) scheduleSync();
+      return r;
+    };
+    FS.unlink = function (p) {
+      var r = unlink.apply(this, arguments);
+      if (inData(p)) scheduleSync();
+      return r;
+    };
+  }
+
+  // The data folder is the browser's storage, loaded before the kit starts.
+  // Storage that does not answer in time (a browser on virtual time, a
+  // broken profile) leaves a folder in memory only, and it says so: a late
+  // answer must not meet a kit already writing, nor be overwritten by it.
+  Module.preRun = (Module.preRun || []).concat([function () {
+    FS.mkdir(DATA);
+    var settled = false;
+    var settle = function (stored, why) {
+      if (settled) return;
+      settled = true;
+      if (stored) watchWrites();
+      else status('ブラウザの保存領域が使えません。ファイルはページを閉じると消えます / ' +
+                  'no browser storage (' + why + '): files last until the page is closed');
+      removeRunDependency('rikoro-data');
+    };
+    addRunDependency('rikoro-data');
+    var timer = setTimeout(function () {
+      FS.unmount(DATA);
+      settle(false, 'no answer');
+    }, 10000);
+    try {
+      FS.mount(IDBFS, {}, DATA);
+      FS.syncfs(true, function (err) {
+        if (settled) return;
+        clearTimeout(timer);
+        if (err) FS.unmount(DATA);
+        settle(!err, err);
+      });
+    } catch (e) {
+      clearTimeout(timer);
+      settle(false, e);
+    }
+  }]);
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', setUpPage);
+  else setUpPage();
+
+  return {
+    param: function (name) {
+      var v = params.get(name);
+      if (v === null) return 0;
+      var n = lengthBytesUTF8(v) + 1, p = _malloc(n);
+      stringToUTF8(v, p, n);
+      return p;
+    },
+    present: function (rgba, w, h) {
+      context.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), 0, 0);
+    },
+    // The screen's rows for screen readers, a few times a second at most.
+    mirror: function (text) {
+      mirrorText = text;
+      if (mirrorTimer) return;
+      mirrorTimer = setTimeout(function () {
+        mirrorTimer = null;
+        $('screen-text').textContent = mirrorText;
+      }, 250);
+    },
+    tone: tone,
+    takeInput: function () {
+      if (!input.length) return 0;
+      var s = input.join('\n');
+      input = [];
+      var n = lengthBytesUTF8(s) + 1, p = _malloc(n);
+      stringToUTF8(s, p, n);
+      return p;
+    },
+    // The kit's wait: until the time is up or the page has input for it.
+    wait: function (ms) {
+      return new Promise(function (resolve) {
+        if (input.length) return resolve();
+        var timer = setTimeout(function () { wake = null; resolve(); }, ms);
+        wake = function () { clearTimeout(timer); wake = null; resolve(); };
+      });
+    },
+    ended: function (code, why) {
+      status(why ? why : '終了しました。再読み込みで始まります / the kit has ended; reload the page to start again');
+    }
+  };
+})();
