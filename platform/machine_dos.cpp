@@ -136,11 +136,19 @@ fs::path DirectoryOf(const MachineCore& c, std::string_view dos_dir) {
 // Puts `temp` at `target` unless something is there already. A file system
 // without the no-replace rename gets a hard link, which never replaces either.
 void LinkIntoPlace(const std::string& temp, const fs::path& target) {
+#ifdef __EMSCRIPTEN__
+  // The page's file system has neither; the kit is its only writer, on one
+  // thread, so nothing comes between the look and the rename.
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0) Fail(dos_error::kFileExists);
+  if (::rename(temp.c_str(), target.c_str()) != 0) Fail(DosCodeOfErrno(errno, false));
+#else
   if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
   if (errno == EEXIST) Fail(dos_error::kFileExists);
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) Fail(DosCodeOfErrno(errno, false));
   if (::link(temp.c_str(), target.c_str()) != 0) Fail(errno == EEXIST ? dos_error::kFileExists : DosCodeOfErrno(errno, false));
   ::unlink(temp.c_str());
+#endif
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 //   ?clock=YYYY-MM-DD HH:MM:SS   where the clock starts
 //   ?io=board|firmata    the devices behind the ports
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -43,6 +44,9 @@ int Fail(int status, const std::string& why) {
 }  // namespace
 
 int main() {
+  // emscripten's process starts with umask 0777, which would give the kit's
+  // files no permissions at all: a saved program could not be read back.
+  ::umask(022);
   std::string keys = Param("keys");
   for (char& ch : keys)
     if (ch == ',') ch = '\n';
@@ -54,7 +58,9 @@ int main() {
   }
   platform::Machine m(platform::MakeWebBackend(std::move(script)));
   platform::MachineSettings s;
-  const std::string io = Param("io");
+  // A board connected on Web Serial stands where a serial device file would.
+  std::string io = Param("io");
+  if (io == "firmata") io = "firmata:web-serial";
   s.env = [io](const std::string& name) -> std::optional<std::string> {
     if (name == "RIKORO_IO" && !io.empty()) return io;
     if (const char* v = std::getenv(name.c_str())) return std::string(v);

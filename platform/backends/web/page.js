@@ -12,6 +12,9 @@ var Rikoro = (function () {
   var audio = null, toneEnd = 0, audioIdleTimer = null;
   var shiftKey = false, shiftLatch = false, shiftSent = false;
   var syncTimer = null;
+  // The board on Web Serial: the port the pupil chose, what it sent, whether
+  // the kit's Firmata device holds it.
+  var serial = { port: null, writer: null, inbox: [], taken: false };
 
   function $(id) { return document.getElementById(id); }
 
@@ -144,10 +147,73 @@ var Rikoro = (function () {
     $('logs').addEventListener('click', downloadTodaysLogs);
     $('printer').addEventListener('click', downloadPrinter);
     $('import').addEventListener('change', importPrograms);
+    $('connect').addEventListener('click', connectBoard);
     $('files').addEventListener('focus', listFiles);
     window.addEventListener('resize', fit);
     updateShift();
     fit();
+  }
+
+  // ---- a board on Web Serial (Chrome, Edge) ----
+
+  function connectBoard() {
+    if (!navigator.serial) return status('このブラウザでは使えません (Chrome, Edge) / no Web Serial in this browser');
+    navigator.serial.requestPort().then(function (port) {
+      return port.open({ baudRate: 57600 }).then(function () {
+        if (serial.port) serial.port.close().catch(function () {});
+        serial = { port: port, writer: port.writable.getWriter(), inbox: [], taken: false };
+        readSerial(serial);
+        status('ボードをつなぎました / board connected');
+        if (!params.get('io')) status('ボードをつなぎました。?io=firmata で開くと使えます / board connected: open the page with ?io=firmata');
+      });
+    }).catch(function (e) { status('ボードにつなげません / cannot connect the board: ' + e.message); });
+  }
+
+  function readSerial(s) {
+    var reader = s.port.readable.getReader();
+    var next = function () {
+      reader.read().then(function (r) {
+        if (r.done) return gone(s);
+        s.inbox.push(r.value);
+        next();
+      }, function () { gone(s); });
+    };
+    next();
+  }
+
+  // Unplugged: the kit sees the line gone and waits for a new connection.
+  function gone(s) {
+    if (serial === s) serial = { port: null, writer: null, inbox: [], taken: s.taken, lost: true };
+  }
+
+  function serialTake() {
+    if (!serial.port || serial.taken) return 0;
+    serial.taken = true;
+    return 1;
+  }
+
+  function serialRead(into) {
+    if (serial.lost) return -1;
+    var n = 0;
+    while (serial.inbox.length && n < into.length) {
+      var chunk = serial.inbox[0], k = Math.min(chunk.length, into.length - n);
+      into.set(chunk.subarray(0, k), n);
+      n += k;
+      if (k === chunk.length) serial.inbox.shift();
+      else serial.inbox[0] = chunk.subarray(k);
+    }
+    return n;
+  }
+
+  function serialWrite(bytes) {
+    if (!serial.writer) return 0;
+    serial.writer.write(bytes).catch(function () { gone(serial); });
+    return 1;
+  }
+
+  function serialRelease() {
+    serial.taken = false;
+    if (serial.lost) serial.lost = false;
   }
 
   // ---- the data folder ----
@@ -338,6 +404,10 @@ var Rikoro = (function () {
       }, 250);
     },
     tone: tone,
+    serialTake: serialTake,
+    serialRead: serialRead,
+    serialWrite: serialWrite,
+    serialRelease: serialRelease,
     takeInput: function () {
       if (!input.length) return 0;
       var s = input.join('\n');

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""The page in headless chromium: the main screen, the output menu, a visit
+to PLANT3 and back, a saved program after a reload.
+   tests/web/page_test.py SITE_DIR"""
+import os
+import sys
+import time
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from chromium import Browser  # noqa: E402
+
+MAIN_ROW = ' 1 :出力  1　ON'
+
+
+def is_main(rows):
+    return len(rows) >= 25 and MAIN_ROW in rows[2] and rows[2].startswith(' ' * 20) and '保存' in rows[24]
+
+
+def page(site, keys=None):
+    url = 'file://' + os.path.join(os.path.abspath(site), 'index.html')
+    if keys:
+        url += '?' + urllib.parse.urlencode({'keys': ','.join(keys)}, quote_via=urllib.parse.quote)
+    return url
+
+
+def menus_and_plant3_visit(site):
+    b = Browser()
+    try:
+        # A key script from the URL: the output menu a while after the start.
+        b.open(page(site, ['WAIT 25', 'F1']))
+        b.wait_screen('main screen', is_main, 60)
+        b.wait_screen('output menu after ?keys=...F1', lambda r: r[2].startswith(' 出力  1　ON'), 60)
+        b.key('ESC')
+        b.wait_screen('main screen after ESC', is_main, 30)
+        # The plant list with the latching SHIFT button and f·9, PLANT3 two rows down.
+        b.eval("document.getElementById('shift').dispatchEvent(new PointerEvent('pointerdown', {bubbles: true}))")
+        labels = b.eval("Array.from(document.querySelectorAll('[data-fn]')).map(k => k.textContent).join(' ')")
+        assert labels.split()[8] == 'f·19', labels
+        b.key('F9')
+        b.wait_screen('plant list', lambda r: any('交差点　　　初級' in row for row in r), 30)
+        b.eval("document.getElementById('shift').dispatchEvent(new PointerEvent('pointerdown', {bubbles: true}))")
+        for _ in range(2):
+            time.sleep(1)
+            b.key('DOWN')
+        time.sleep(1)
+        b.key('RET')
+        b.wait_screen('PLANT3', lambda r: '交差点信号機【初級】シミュレーション実行中' in r[0], 60)
+        time.sleep(2)
+        b.key('ESC')
+        b.wait_screen('the trainer after PLANT3', is_main, 60)
+    finally:
+        b.close()
+
+
+def saved_program_survives_reload(site):
+    name_keys = ['WAIT 25', 'F10', 'WAIT 1', 'RET']  # the name keyboard: ｱ, then to ＯＫ
+    name_keys += ['WAIT 0.3', 'RIGHT'] * 11 + ['WAIT 0.3', 'DOWN'] * 4 + ['WAIT 0.3', 'RET']
+    b = Browser()
+    try:
+        b.open(page(site, name_keys))
+        b.wait_screen('main screen', is_main, 60)
+        b.wait_screen('program saved as ｱ', lambda r: 'ﾌﾟﾛｸﾞﾗﾑ        ｱ' in r[0], 60)
+        time.sleep(3)  # the browser's storage is written just after the file
+        b.open(page(site))
+        b.wait_screen('main screen after the reload', is_main, 60)
+        b.key('F9')
+        b.wait_screen('ｱ in the program list', lambda r: any(row.startswith('   ｱ') for row in r[1:22]), 30)
+        b.key('RET')  # and it loads: the stored file is readable
+        b.wait_screen('ｱ loaded', lambda r: 'ﾌﾟﾛｸﾞﾗﾑ        ｱ' in r[0] and is_main(r), 30)
+    finally:
+        b.close()
+
+
+def main():
+    site = sys.argv[1]
+    failed = 0
+    for test in (menus_and_plant3_visit, saved_program_survives_reload):
+        start = time.monotonic()
+        try:
+            test(site)
+            print(f'web page: {test.__name__} passed ({time.monotonic() - start:.0f} s)')
+        except Exception as e:  # noqa: BLE001 - every failure is reported, then the next test runs
+            failed += 1
+            print(f'web page: {test.__name__} FAILED: {e}')
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
