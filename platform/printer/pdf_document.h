@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/printer/print_job_pdf.h"
 #include "platform/printer/printer_paper.h"
 
 namespace platform::printer {
@@ -54,7 +55,5 @@ class PdfDocument {
 // Draws one printed sheet on the current page.
 void DrawPaperSheet(cairo_t* cr, cairo_font_face_t* font, const PaperSheet& sheet);
 
-// The PDF of one print job: its byte stream laid out and drawn.
-std::string PdfOfPrintJob(std::string_view bytes);
 
 }  // namespace platform::printer

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/printer/pdf_document.h"
+#include "platform/printer/print_job_pdf.h"
 
 extern char** environ;
 
