@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -17,10 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using platform::testing::ReadFile;
+using platform::testing::WriteFile;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -57,13 +53,13 @@ struct Classroom {
 
   // One pupil's session: the label file names the pupil, the clock the day.
   void Session(const std::string& label_utf8, const std::string& clock, std::vector<std::string> keys) {
-    std::ofstream(dir / "RIKORO.LBL", std::ios::binary) << sjis::Sjis(label_utf8) << "\r\n";
+    WriteFile(dir / "RIKORO.LBL", sjis::Sjis(label_utf8) + "\r\n");
     for (const char* quit : {"STOP", "RET"}) keys.push_back(quit);
-    std::ofstream(desk / "keys.txt") << Keys(keys);
+    WriteFile(desk / "keys.txt", Keys(keys));
     const std::string command = "cd '" + dir.string() + "' && env -u RIKORO_DATA -u rkdata -u RKDATA" +
                                 " RIKORO_VIDEO=headless RIKORO_KEYS=../keys.txt RIKORO_CLOCK='" + clock + "' '" +
                                 RIKORO_EXE + "' >>../run.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(desk / "run.log");
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(desk / "run.log");
   }
   // Run from the desk: the data directory is "data".
   int Report(const std::string& args) const {
@@ -74,7 +70,7 @@ struct Classroom {
   // Every file of the data directory with its bytes.
   std::map<std::string, std::string> Files() const {
     std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(dir)) files[e.path().filename().string()] = ReadAll(e.path());
+    for (const auto& e : fs::directory_iterator(dir)) files[e.path().filename().string()] = ReadFile(e.path());
     return files;
   }
 };
@@ -102,10 +98,10 @@ TEST(TeachersReport, TheRowsGiveWhatEachPupilDid) {
 
   const auto files = c.Files();  // three logs, the label file and the saved program
   ASSERT_EQ(files.size(), 5u);
-  ASSERT_EQ(c.Report("--csv out.csv --html out.html"), 0) << ReadAll(c.desk / "report.err");
-  EXPECT_EQ(ReadAll(c.desk / "report.err"), "");
+  ASSERT_EQ(c.Report("--csv out.csv --html out.html"), 0) << ReadFile(c.desk / "report.err");
+  EXPECT_EQ(ReadFile(c.desk / "report.err"), "");
 
-  const std::string days = ReadAll(c.desk / "out.csv");
+  const std::string days = ReadFile(c.desk / "out.csv");
   ASSERT_EQ(days.rfind("\xEF\xBB\xBF", 0), 0u);
   const auto rows = Lines(days.substr(3));
   ASSERT_EQ(rows.size(), 5u) << days;
@@ -120,14 +116,14 @@ TEST(TeachersReport, TheRowsGiveWhatEachPupilDid) {
   EXPECT_NE(rows[1].find(",10:00:0"), std::string::npos) << rows[1];  // the header's time starts the day
 
   // Each record, with the program it was about.
-  const std::string records = ReadAll(c.desk / "out-commands.csv");
+  const std::string records = ReadFile(c.desk / "out-commands.csv");
   for (const char* row : {",＠保存,ｱ\r\n", ",＠呼出,ｱ\r\n", ",＠ｼﾐｭﾚ3,ｱ\r\n"}) {
     EXPECT_NE(records.find(row), std::string::npos) << row << "\n" << records;
   }
   EXPECT_EQ(Lines(records).size(), 1u + 6 + 3 + 6 + 7) << records;  // headers and every record
 
   // The page names every pupil and needs nothing from elsewhere.
-  const std::string html = ReadAll(c.desk / "out.html");
+  const std::string html = ReadFile(c.desk / "out.html");
   for (const char* label : {"ABCD", "EFGH", "ｱ_ｲ_", "PLANT3", "出力  1　ON"}) {
     EXPECT_NE(html.find(label), std::string::npos) << label;
   }
@@ -137,7 +133,7 @@ TEST(TeachersReport, TheRowsGiveWhatEachPupilDid) {
 
   // A period: the first year only, on standard output.
   ASSERT_EQ(c.Report("--to 2026-12-31"), 0);
-  EXPECT_EQ(Counts(Lines(ReadAll(c.desk / "report.out"))),
+  EXPECT_EQ(Counts(Lines(ReadFile(c.desk / "report.out"))),
             (std::vector<std::string>{"label,date,sessions,commands,runs,saves,loads,simulator_visits",
                                       counts[0], counts[2]}));
 
@@ -145,7 +141,7 @@ TEST(TeachersReport, TheRowsGiveWhatEachPupilDid) {
   fs::create_symlink("data/ABCD0315.LOG", c.desk / "link.csv");
   EXPECT_NE(c.Report("--csv data/ABCD0315.LOG"), 0);
   EXPECT_NE(c.Report("--html link.csv"), 0);
-  EXPECT_NE(ReadAll(c.desk / "report.err").find("daily log"), std::string::npos) << ReadAll(c.desk / "report.err");
+  EXPECT_NE(ReadFile(c.desk / "report.err").find("daily log"), std::string::npos) << ReadFile(c.desk / "report.err");
   EXPECT_EQ(c.Files(), files);
 }
 

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <ctime>
+#include <sys/time.h>
 
 #include "common/sjis.h"
+#include "platform/testing/files.h"
 #include "tools/report/class_report.h"
 #include "tools/report/log_directory.h"
 #include "tools/report/report_html.h"
@@ -82,6 +83,40 @@ TEST(DailyLog, DamagedLogCountsWhatItCanAndListsTheRest) {
   EXPECT_EQ(p.days[0].Minutes(), 5);
   EXPECT_EQ(p.days[1].simulator_visits, 1);
   EXPECT_EQ(p.visits_by_plant.at(1), 1);
+}
+
+// A log whose first records come before any header (the trainer came back
+// from a simulator after midnight) takes its year from the file's time: the
+// year it was last written in, or the one before when that was already
+// past the file's day.
+TEST(DailyLog, RecordsBeforeAnyHeaderTakeTheYearOfTheFilesTime) {
+  struct Case {
+    const char* file;
+    int written[3];  // year, month, day of the file's time
+    int year;
+  };
+  const Case cases[] = {{"ABCD0316.LOG", {2025, 3, 16}, 2025}, {"ABCD0316.LOG", {2026, 7, 1}, 2026},
+                        {"ABCD1231.LOG", {2026, 1, 4}, 2025}};
+  for (const Case& c : cases) {
+    const std::string dir = platform::testing::MakeTempDir();
+    const std::string path = dir + "/" + c.file;
+    platform::testing::WriteFile(path, sjis::Sjis("< 7  IN-00:02:00 OUT-00:03:00 ＠ｼﾐｭﾚ1 \r\n >\r\n"));
+    std::tm tm{};
+    tm.tm_year = c.written[0] - 1900;
+    tm.tm_mon = c.written[1] - 1;
+    tm.tm_mday = c.written[2];
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    const ::timeval times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
+    ASSERT_EQ(::utimes(path.c_str(), times), 0);
+    std::vector<Skipped> skipped;
+    const LogDirectory d = ReadLogDirectory(dir, skipped);
+    ASSERT_EQ(d.logs.size(), 1u);
+    ASSERT_EQ(d.logs[0].sessions.size(), 1u);
+    EXPECT_EQ(d.logs[0].sessions[0].date.year, c.year) << c.file << " " << c.written[0];
+    ASSERT_EQ(skipped.size(), 1u);  // said at the end of the page
+    EXPECT_EQ(skipped[0].line, 1);
+  }
 }
 
 // Logs built here from their lines (UTF-8, written as the trainer writes them).
