@@ -136,7 +136,9 @@ PupilReport ReportPupil(const std::string& label, std::vector<SessionRef> refs, 
       }
       if (!counted) continue;
 
-      Stretch(*day, in, out);
+      // A record without a command (the listing after STOP answered "no",
+      // after HELP or an error) keeps the start time of the command before.
+      Stretch(*day, r.command.empty() ? -1 : in, out);
       const CommandRow row{label, s.date, in, out, r.command, names.name, r.header};
       records.push_back(row);
       day_records->push_back(row);

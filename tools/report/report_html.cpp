@@ -99,6 +99,9 @@ std::string Legend() {
   return s + "</p>\n";
 }
 
+// When a record's command began; a record without a command only has its end.
+int StartOf(const CommandRow& c) { return c.in >= 0 && (c.header || !c.command.empty()) ? c.in : c.out; }
+
 // The day's records on a line from the first to the last, with a tick each
 // ten minutes (each hour on a long day) and a mark per record.
 std::string Timeline(const DayRow& d, const std::vector<CommandRow>& records) {
@@ -121,7 +124,7 @@ std::string Timeline(const DayRow& d, const std::vector<CommandRow>& records) {
     s += buf;
   }
   for (const CommandRow& c : records) {
-    const int t = c.in >= 0 ? c.in : c.out;
+    const int t = StartOf(c);
     if (t < 0) continue;
     const Kind k = KindOf(c);
     const double r = k == Kind::kOther || k == Kind::kStart ? 3 : 5;
@@ -180,7 +183,7 @@ std::string PupilSection(const PupilReport& p) {
     s += "<p class=\"records\">";
     for (const CommandRow& c : p.day_records[i]) {
       if (c.header) continue;
-      const int t = c.in >= 0 ? c.in : c.out;
+      const int t = StartOf(c);
       // Saves, loads and visits say which program they were about.
       const Kind k = KindOf(c);
       const bool named = (k == Kind::kSave || k == Kind::kLoad || k == Kind::kSimulator) && !c.program.empty();
