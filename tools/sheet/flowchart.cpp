@@ -228,7 +228,8 @@ Flowchart LayOutFlowchart(const StepTexts& steps, ChartArea area) {
     arrow.label = r.edge->label;
     const double label_w = static_cast<double>(sjis::Sjis(arrow.label).size()) * 0.5 * font * 0.8;
     // Left of the column the label goes under its line, clear of the step number.
-    arrow.label_at = r.left ? Point{exit_x - 0.3 * font - label_w, exit_y + 0.9 * font}
+    // Readings stand over a label: under the line they need its room too.
+    arrow.label_at = r.left ? Point{exit_x - 0.3 * font - label_w, exit_y + (area.ruby ? 1.4 : 0.9) * font}
                             : Point{exit_x + 0.3 * font, exit_y - 0.3 * font};
     chart.arrows.push_back(std::move(arrow));
   }
