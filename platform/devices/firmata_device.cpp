@@ -101,7 +101,7 @@ void FirmataDevice::Poll() {
   }
   if (link_ == DeviceLink::kLive) {  // it reset: the set-up is on its way again
     link_ = DeviceLink::kWaiting;
-    waiting_since_ = Clock::now();
+    hello_ = waiting_since_ = Clock::now();
   }
   if (link_ == DeviceLink::kWaiting && Since(waiting_since_) >= timing_.answer_seconds) {
     link_ = DeviceLink::kNoAnswer;
