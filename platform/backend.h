@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/frame.h"
+#include "platform/port_chart_sample.h"
 
 namespace platform {
 
@@ -25,6 +26,9 @@ struct HostEvent {
     kAdPlug,       // converter plugged in (`on`) or not
     kSnapshot,     // headless: write the snapshot `text`
     kScriptEnd,    // headless: the key script is used up
+    kClock,        // the teacher's control of the machine clock: `value` is a ClockControl
+    kSpeed,        // the machine clock's rate set to 1/2^`value` (0..3)
+    kSaveChart,    // the timing chart saved into the data directory
   };
   Kind kind = Kind::kKey;
   HostKey key = HostKey::kNone;
@@ -36,6 +40,8 @@ struct HostEvent {
   // its bytes read or flushed), so SHIFT stays down while a Shift+key runs.
   bool after_key = false;
 };
+
+enum ClockControl : int { kPauseToggle, kPause, kResume, kSlower, kFaster };
 
 // How a real device behind the ports (RIKORO_IO) answers.
 enum class DeviceLink {
@@ -55,6 +61,15 @@ struct BoardState {
   // input and A/D value above are what it reports.
   std::string device;
   DeviceLink link = DeviceLink::kLive;
+  // The machine clock: rate 1/2^rate_shift, or standing still.
+  int rate_shift = 0;
+  bool paused = false;
+  // What the chart's save button did last (Shift-JIS; "" = nothing yet).
+  std::string chart_note;
+  // The timing chart as shown: the changes of the last kChartSpanNs of
+  // machine time up to `chart_end_ns`, led by the state before them.
+  std::vector<ChartSample> chart;
+  std::int64_t chart_end_ns = 0;
   bool operator==(const BoardState&) const = default;
 };
 
@@ -75,6 +90,9 @@ class Backend {
   virtual std::optional<double> NextEventTime() const { return std::nullopt; }
   // Real-time backends block here until a host event or the timeout.
   virtual void WaitForEvent(double max_seconds) { (void)max_seconds; }
+  // A backend that draws the timing chart gets the board again whenever
+  // the chart has moved on by a step.
+  virtual bool ShowsChart() const { return false; }
   virtual void Tone(double hz, double seconds) = 0;  // starts it; the machine waits
   virtual void Bell() = 0;
 };

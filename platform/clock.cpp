@@ -38,10 +38,38 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b !
 
 }  // namespace
 
-std::int64_t NowNs(const Clock& c) {
+std::int64_t HostNs(const Clock& c) {
   if (!c.real) return c.virtual_ns;
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - c.real_start).count();
 }
+
+std::int64_t NowNs(const Clock& c) {
+  if (c.paused) return c.since_ns;
+  return c.since_ns + ((HostNs(c) - c.since_host_ns) >> c.rate_shift);
+}
+
+std::int64_t HostNsAt(const Clock& c, std::int64_t machine_ns) {
+  return c.since_host_ns + HostSpan(c, machine_ns - c.since_ns);
+}
+
+std::int64_t HostSpan(const Clock& c, std::int64_t machine_ns) { return machine_ns * (std::int64_t{1} << c.rate_shift); }
+
+void SetClockRate(Clock& c, int rate_shift, bool paused) {
+  const std::int64_t now = NowNs(c);
+  c.since_host_ns = HostNs(c);
+  c.since_ns = now;
+  c.rate_shift = rate_shift < 0 ? 0 : rate_shift > kSlowestRate ? kSlowestRate : rate_shift;
+  c.paused = paused;
+}
+
+std::optional<int> ParseRate(std::string_view text) {
+  static constexpr std::string_view kRates[] = {"1", "0.5", "0.25", "0.125"};
+  for (int shift = 0; shift <= kSlowestRate; ++shift)
+    if (text == kRates[shift]) return shift;
+  return std::nullopt;
+}
+
+std::string RateText(int rate_shift) { return rate_shift <= 0 ? "1" : "1/" + std::to_string(1 << rate_shift); }
 
 double NowSeconds(const Clock& c) { return static_cast<double>(NowNs(c)) / kNsPerSecond; }
 

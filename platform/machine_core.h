@@ -16,6 +16,7 @@
 #include "platform/devices/signal_off.h"
 #include "platform/graphics_plane.h"
 #include "platform/keyboard.h"
+#include "platform/port_chart.h"
 #include "platform/ports.h"
 #include "platform/text_plane.h"
 
@@ -85,16 +86,21 @@ struct MachineCore {
   // the kit ends runs them (AllOutputsOff in platform/kit_end.h).
   std::vector<std::function<void()>> all_off;
   std::unique_ptr<std::ofstream> trace_file;
+  // The timing chart since the machine started; RIKORO_CHART gets each row.
+  PortChart chart;
+  std::unique_ptr<std::ofstream> chart_file;
+  bool chart_save_wanted = false;  // the board's button: saved at the next boundary
+  std::int64_t chart_shown_step = -1;  // the chart's step in the frame shown last
   std::deque<HostEvent> events;              // taken from the backend, not yet handled
-  std::optional<std::int64_t> script_end_ns; // headless: when the process ends
+  std::optional<std::int64_t> script_end_ns; // headless: when the process ends (host time)
   bool dirty = true;                         // screen or board changed since the last frame
-  std::int64_t next_frame_ns = 0;
+  std::int64_t next_frame_ns = 0;            // host time
   // Program names the host knows (upper case, no ".EXE").
   std::vector<std::string> programs{"RIKORO", "PLANT1", "PLANT2", "PLANT3", "PLANT4"};
 };
 
-// Sets the machine's settings: the clock's start, the trace file (env
-// RIKORO_TRACE), the device behind the ports (RIKORO_IO, RIKORO_PINS; a
+// Sets the machine's settings: the clock's start and rate (RIKORO_SPEED), the
+// trace and chart files (RIKORO_TRACE, RIKORO_CHART), the device behind the ports (RIKORO_IO, RIKORO_PINS; a
 // setting that cannot be used throws std::invalid_argument naming it).
 // Call once, before the first program runs.
 class Machine;

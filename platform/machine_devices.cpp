@@ -38,6 +38,7 @@ void PollDevice(MachineCore& c, bool now) {
   if (!(b == c.board)) {
     c.board = b;
     c.dirty = true;
+    NoteBoard(c);
   }
 }
 

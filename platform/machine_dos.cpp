@@ -227,7 +227,11 @@ void Machine::AppendWhole(std::string_view name, std::string_view bytes) {
 
 void Machine::WriteNewFile(std::string_view name, std::string_view bytes) {
   Boundary(*core_);
-  const HostTarget t = ResolveDos(*core_, name);
+  WriteNewFileAt(*core_, name, bytes);
+}
+
+void internal::WriteNewFileAt(MachineCore& c, std::string_view name, std::string_view bytes) {
+  const HostTarget t = ResolveDos(c, name);
   if (t.leaf.empty()) Fail(dos_error::kBadFileName);
   RemoveStaleScratch(t.dir);
   if (t.exists) Fail(dos_error::kFileExists);
@@ -243,13 +247,13 @@ void Machine::WriteNewFile(std::string_view name, std::string_view bytes) {
     }
   } guard{temp, fd};
   ::fchmod(fd, NewFileMode());
-  Trace(*core_, "file write " + Utf8Name(name));
-  WriteAll(fd, bytes, *core_->disk);
+  Trace(c, "file write " + Utf8Name(name));
+  WriteAll(fd, bytes, *c.disk);
   if (::fsync(fd) != 0) Fail(DosCodeOfErrno(errno, false));
   const int closing = guard.fd;
   guard.fd = -1;
   if (::close(closing) != 0 && errno != EINTR) Fail(DosCodeOfErrno(errno, false));
-  if (core_->before_link) core_->before_link(std::string(name));
+  if (c.before_link) c.before_link(std::string(name));
   LinkIntoPlace(temp, t.Path());
   if (const int dfd = ::open(t.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
     ::fsync(dfd);  // the new name itself reaches the disk

@@ -34,6 +34,15 @@ void PassTime(MachineCore& c, std::int64_t until_ns, bool end_on_key);
 void Advance(MachineCore& c, std::int64_t ns);
 
 void Trace(MachineCore& c, const std::string& event);
+// The board's signals may have changed: the chart (and RIKORO_CHART) gets a
+// row when they did.
+void NoteBoard(MachineCore& c);
+// The clock's rate or pause changes now (traced, shown on the board).
+void ChangeClock(MachineCore& c, int rate_shift, bool paused);
+// The board's save button: the chart into a new file in the data directory.
+void SaveChart(MachineCore& c);
+// A new file linked into place, without an action boundary.
+void WriteNewFileAt(MachineCore& c, std::string_view name, std::string_view bytes);
 void FlushPrintRun(MachineCore& c);
 void WriteSnapshot(MachineCore& c, std::string_view name);
 // Outputs and converter lines at rest (0 to 40h and 32h), without a boundary.

@@ -125,6 +125,44 @@ void WriteSnapshot(MachineCore& c, std::string_view name) {
   }
 }
 
+void NoteBoard(MachineCore& c) {
+  const ChartSample s = SampleOf(c.board, NowNs(c.clock));
+  if (!RecordChange(c.chart, s) || !c.chart_file) return;
+  *c.chart_file << ChartCsvRow(s) << std::flush;
+}
+
+void SaveChart(MachineCore& c) {
+  static const std::string kSaved = sjis::Sjis(u8"保存: ");
+  static const std::string kRefused = sjis::Sjis(u8"保存できません");
+  c.chart_save_wanted = false;
+  c.dirty = true;
+  // The pupils' data directory, as the trainer finds it; else the current one.
+  std::string dir = Env(c, "rkdata");
+  if (dir.empty()) dir = Env(c, "RKDATA");
+  try {
+    dir = sjis::Sjis(dir);
+  } catch (const std::invalid_argument&) {
+    c.board.chart_note = kRefused;
+    return;
+  }
+  if (!dir.empty() && dir.back() != '\\' && dir.back() != ':') dir += '\\';
+  const std::string csv = ChartCsv(c.chart);
+  for (int n = 1; n <= 999; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "CHART%03d.CSV", n);
+    try {
+      WriteNewFileAt(c, dir + name, csv);
+      c.board.chart_note = kSaved + name;
+      return;
+    } catch (const DosError& e) {
+      if (e.code == dos_error::kFileExists) continue;
+      std::cerr << "rikoro: the chart cannot be saved: DOS error " << e.code << "\n";
+      break;
+    }
+  }
+  c.board.chart_note = kRefused;
+}
+
 void PortsAtRest(MachineCore& c) {
   Trace(c, "out 40 00");
   BusOut(c.bus, kPortOutputs, 0);
@@ -137,6 +175,7 @@ void AttachBoardDevices(MachineCore& c) {
   c.bus.devices[kPortOutputs] = {nullptr, [core](std::uint8_t v) {
                                    core->board.outputs = v;
                                    core->dirty = true;
+                                   NoteBoard(*core);
                                    if (core->device) core->device->SetOutputs(v);
                                  }};
   // A real device's readings are fresh when a program reads them.
@@ -166,6 +205,22 @@ void ConfigureMachine(Machine& m, MachineSettings settings) {
   c.settings = std::move(settings);
   c.clock.start_civil = c.settings.clock_start ? *c.settings.clock_start : HostLocalCivilNow();
   AttachIoDevice(c);
+  if (const std::string speed = Env(c, "RIKORO_SPEED"); !speed.empty()) {
+    const auto rate = ParseRate(speed);
+    if (!rate) throw std::invalid_argument("RIKORO_SPEED: \"" + speed + "\" is not 1, 0.5, 0.25 or 0.125");
+    SetClockRate(c.clock, *rate, false);
+    c.board.rate_shift = *rate;
+  }
+  if (const std::string chart = Env(c, "RIKORO_CHART"); !chart.empty()) {
+    c.chart_file = std::make_unique<std::ofstream>(chart, std::ios::binary | std::ios::trunc);
+    *c.chart_file << ChartCsvHeader();
+    for (const ChartSample& s : c.chart.samples) *c.chart_file << ChartCsvRow(s);
+    *c.chart_file << std::flush;
+    if (!*c.chart_file) {
+      std::cerr << "rikoro: the chart file " << chart << " cannot be written\n";
+      c.chart_file.reset();
+    }
+  }
   const std::string trace = Env(c, "RIKORO_TRACE");
   if (!trace.empty()) {
     c.trace_file = std::make_unique<std::ofstream>(trace, std::ios::binary | std::ios::trunc);

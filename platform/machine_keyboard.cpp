@@ -26,11 +26,16 @@ void IdleSleep(MachineCore& c) {
     PassTime(c, now + kFrameNs, true);
     return;
   }
-  std::int64_t target = now + kFrameNs;
-  if (auto next = c.backend->NextEventTime()) target = std::max(now, SecondsToNs(*next) + 1);
-  if (c.script_end_ns) target = std::min(target, std::max(now, *c.script_end_ns));
-  if (c.keys.shift_unseen && now < c.keys.shift_hold_until_ns) target = std::min(target, c.keys.shift_hold_until_ns);
-  PassTime(c, std::max(target, now + 1'000), true);
+  // Worked out on the script's clock, then as the machine time it comes at.
+  const std::int64_t host = HostNs(c.clock);
+  std::int64_t target = HostNsAt(c.clock, now + kFrameNs);
+  if (auto next = c.backend->NextEventTime()) target = std::max(host, SecondsToNs(*next) + 1);
+  if (c.script_end_ns) target = std::min(target, std::max(host, *c.script_end_ns));
+  if (c.keys.shift_unseen && now < c.keys.shift_hold_until_ns)
+    target = std::min(target, HostNsAt(c.clock, c.keys.shift_hold_until_ns));
+  const std::int64_t span = std::int64_t{1} << c.clock.rate_shift;
+  const std::int64_t machine_target = c.clock.since_ns + (target - c.clock.since_host_ns + span - 1) / span;
+  PassTime(c, std::max(machine_target, now + 1'000), true);
 }
 
 }  // namespace

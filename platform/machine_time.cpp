@@ -21,7 +21,8 @@ void Machine::Tone(double hz, double ticks) {
   Boundary(*core_);
   Trace(*core_, "tone " + Num(hz) + " " + Num(ticks));
   const double seconds = ticks > 0 ? ticks / 18.2 : 0;
-  core_->backend->Tone(hz, seconds);
+  // A slow machine clock plays the tone longer, at its pitch.
+  core_->backend->Tone(hz, seconds * static_cast<double>(HostSpan(core_->clock, 1)));
   PassTime(*core_, NowNs(core_->clock) + SecondsToNs(seconds), false);
 }
 

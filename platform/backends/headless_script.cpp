@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/sjis.h"
+#include "platform/clock.h"
 #include "platform/control_keys.h"
 
 namespace platform {
@@ -114,6 +115,10 @@ std::vector<ScriptItem> ParseKeyScript(std::string_view text) {
       if (no_arg || ec != std::errc() || p != arg.data() + arg.size() || v < 0 || v > 255) throw bad("AD needs a value 0-255");
       add(Event(HostEvent::Kind::kAdPlug, true));
       add(Event(HostEvent::Kind::kAdKnob, false, v));
+    } else if (word == "SPEED") {
+      const auto rate = ParseRate(arg);
+      if (!rate) throw bad("SPEED needs 1, 0.5, 0.25 or 0.125");
+      add(Event(HostEvent::Kind::kSpeed, false, *rate));
     } else if (word == "SNAP") {
       if (!IsSnapName(arg)) throw bad("SNAP needs a plain name (letters, digits, _ - .)");
       HostEvent e = Event(HostEvent::Kind::kSnapshot);
@@ -137,6 +142,8 @@ std::vector<ScriptItem> ParseKeyScript(std::string_view text) {
       if (done) {
       } else if (word == "SHIFT-DOWN" || word == "SHIFT-UP") {
         add(Event(HostEvent::Kind::kShift, word == "SHIFT-DOWN"));
+      } else if (word == "PAUSE" || word == "RESUME") {
+        add(Event(HostEvent::Kind::kClock, false, word == "PAUSE" ? kPause : kResume));
       } else if (word == "NOAD") {
         add(Event(HostEvent::Kind::kAdPlug, false));
       } else if (word.size() == 3 && word.compare(0, 2, "C-") == 0 && ControlKey(word[2])) {

@@ -30,6 +30,9 @@ std::vector<std::string> Served(const std::string& script, double until = 20) {
         case Kind::kSnapshot: what = "snap " + e.text; break;
         case Kind::kScriptEnd: what = "end"; break;
         case Kind::kClose: what = "close"; break;
+        case Kind::kClock: what = "clock " + std::to_string(e.value); break;
+        case Kind::kSpeed: what = "speed " + std::to_string(e.value); break;
+        case Kind::kSaveChart: what = "save chart"; break;
       }
       out.push_back(t + what);
     }
@@ -47,7 +50,7 @@ TEST(HeadlessScript, EveryItemIsServedInOrderAndByTime) {
       "TEXT  ｱｲ a\n"
       "C-Y\nc-n\n"
       "WAIT 0.5\n"
-      "INPUT ON\nINPUT off\nAD 200\nNOAD\nSNAP main-1\n"
+      "INPUT ON\nINPUT off\nAD 200\nNOAD\nSNAP main-1\nSPEED 0.125\nspeed 1\nPAUSE\nRESUME\n"
       "WAIT 1\nWAIT 0.25\n"
       "S-F9\n"
       "SHIFT-DOWN\nSHIFT-UP\n";
@@ -58,6 +61,8 @@ TEST(HeadlessScript, EveryItemIsServedInOrderAndByTime) {
       "0.00 text  ｱｲ a",  // the characters after the one blank, blanks kept
       "0.00 text \x19", "0.00 text \x0e",  // Ctrl+Y, Ctrl+N
       "0.50 input on", "0.50 input off", "0.50 plug", "0.50 ad 200", "0.50 unplug", "0.50 snap main-1",
+      "0.50 speed 3", "0.50 speed 0", "0.50 clock " + std::to_string(platform::kPause),
+      "0.50 clock " + std::to_string(platform::kResume),
       "1.75 shift down", "1.85 " + K(HostKey::kF9), "1.95 shift up",  // S-F9: 0.1 s either side
       "1.95 shift down", "1.95 shift up", "1.95 end"};
   EXPECT_EQ(Served(script), want);
@@ -81,7 +86,7 @@ TEST(HeadlessScript, ALineThatCannotBeReadIsNamed) {
                {"\n\nAD 256\n", 3},     {"AD\n", 1},            {"INPUT MAYBE\n", 1},  {"TEXT\n", 1},
                {"SNAP ../x\n", 1},      {"SNAP\n", 1},          {"RET now\n", 1},      {"S-F0\n", 1},
                {"TEXT \xFF\n", 1},      {"# ok\nHOP\n", 2},   {"C-1\n", 1},          {"C-YY\n", 1},
-               {"C-\n", 1}};
+               {"C-\n", 1},         {"SPEED 0.3\n", 1},    {"SPEED\n", 1},       {"PAUSE 2\n", 1}};
   for (const Case& c : cases) {
     try {
       platform::ParseKeyScript(c.script);
