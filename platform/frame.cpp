@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -35,13 +36,21 @@ void DrawCell(const TextCell& cell, int row, int col, Frame& out) {
     for (int y = 0; y < kCellH; ++y)
       for (int x = 0; x < width; ++x) PutPixel(out, x0 + x, y0 + y, colour - 8);
   }
+  // Most cells are blanks, which leave the graphics as they are.
+  static const bool blank_is_empty = [] {
+    const Glyph* g = FindGlyph(' ');
+    return g == nullptr || std::all_of(std::begin(g->rows), std::end(g->rows), [](std::uint16_t r) { return r == 0; });
+  }();
+  if (cell.code == ' ' && !reverse && blank_is_empty) return;
   const Glyph* glyph = FindGlyph(cell.code);
   if (glyph == nullptr) return;
   const int ink = reverse ? 0 : colour;
   const int glyph_w = std::min<int>(glyph->width, width);
-  for (int y = 0; y < kCellH; ++y)
+  for (int y = 0; y < kCellH; ++y) {
+    if (glyph->rows[y] == 0) continue;  // most rows of most cells (the blanks) are empty
     for (int x = 0; x < glyph_w; ++x)
       if (GlyphPixel(*glyph, x, y)) PutPixel(out, x0 + x, y0 + y, ink);
+  }
 }
 
 #ifndef __EMSCRIPTEN__

@@ -188,7 +188,7 @@ void PresentIfDue(MachineCore& c) {
   if (c.backend->WantsPlanes()) {
     c.backend->PresentPlanes(c.text, c.graphics, c.board);
   } else {
-    Frame frame;
+    Frame& frame = *c.frame;
     ComposeFrame(c.text, c.graphics, frame);
     if (c.backend->ShowsChart()) {
       BoardState board = c.board;

@@ -29,6 +29,8 @@ constexpr double kBellSeconds = 0.08;
 constexpr double kMaxQueuedSeconds = 0.5;
 // The longest wait for host events in one go (see WaitForEvent).
 constexpr double kSignalSlice = 0.25;
+// How often the display connection is read while the machine polls.
+constexpr Uint64 kPumpIntervalMs = 1;
 
 std::optional<HostKey> KeyFor(SDL_Keycode k) {
   if (k >= SDLK_F1 && k <= SDLK_F10) return static_cast<HostKey>(static_cast<int>(HostKey::kF1) + (k - SDLK_F1));
@@ -51,11 +53,9 @@ std::optional<HostKey> KeyFor(SDL_Keycode k) {
 class WindowBackend final : public Backend {
  public:
   WindowBackend() {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
-    // A 640 x 400 picture that changes a few times a second needs no GPU; the
-    // software renderer on the plain window surface spares the GL driver's
-    // memory (SDL_RENDER_DRIVER in the environment still chooses another).
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // A 640 x 400 picture that changes a few times a second needs no GPU: it
+    // is scaled straight into the plain window surface, and only the parts
+    // that changed are converted and sent to the display.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SIGINT and SIGTERM end the kit through the machine, not as a close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -67,16 +67,14 @@ class WindowBackend final : public Backend {
       scale = std::max(1, std::min(usable.w * 9 / 10 / kCanvasW, usable.h * 9 / 10 / kCanvasH));
     window_ = SDL_CreateWindow("RIKORO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasW * scale,
                                kCanvasH * scale, SDL_WINDOW_RESIZABLE);
-    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ != nullptr)
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kCanvasW,
-                                   kCanvasH);
-    if (texture_ == nullptr) {
+    if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
       const std::string why = SDL_GetError();
       Release();
       throw std::runtime_error("cannot open the window: " + why);
     }
     SDL_SetWindowMinimumSize(window_, kCanvasW / 2, kCanvasH / 2);
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    driver_waits_ = driver != "dummy" && driver != "offscreen";
     SDL_StartTextInput();
     OpenAudio();
   }
@@ -87,20 +85,42 @@ class WindowBackend final : public Backend {
 
   bool RealTime() const override { return true; }
 
+  // Only what changed since the last frame shown is converted and sent to
+  // the display: the screen rows that differ, the board when its state did.
   void Present(const Frame& frame, const BoardState& board) override {
-    const bool same_board = shown_ && board == board_;
-    if (same_board && frame.index == frame_.index) return;
-    frame_.index = frame.index;
-    board_ = board;
+    std::vector<SDL_Rect> changed;
+    for (int y = 0; y < kScreenH;) {
+      if (shown_ && SameRow(frame, y)) {
+        ++y;
+        continue;
+      }
+      const int top = y;
+      while (y < kScreenH && !(shown_ && SameRow(frame, y))) ++y;
+      const std::size_t first = static_cast<std::size_t>(top) * kScreenW;
+      std::memcpy(&frame_.index[first], &frame.index[first], static_cast<std::size_t>(y - top) * kScreenW);
+      window::DrawScreenRows(frame_, top, y - 1, canvas_);
+      changed.push_back(SDL_Rect{0, top, kScreenW, y - top});
+    }
+    if (!shown_ || !(board == board_)) {
+      board_ = board;
+      window::DrawBoard(board_, canvas_);
+      changed.push_back(SDL_Rect{kScreenW, 0, kCanvasW - kScreenW, kCanvasH});
+    }
     shown_ = true;
-    window::DrawCanvas(frame_, board_, canvas_);
-    SDL_UpdateTexture(texture_, nullptr, canvas_.data(), kCanvasW * static_cast<int>(sizeof(std::uint32_t)));
-    Redraw();
+    if (!changed.empty()) Show(changed);
   }
 
   std::vector<HostEvent> PollEvents(double /*now*/) override {
+    // Reading the display connection costs a handful of system calls, and
+    // the machine polls at every call: at most once a millisecond it is read
+    // (a wait has just read it), otherwise only what is queued is taken.
+    const Uint64 now = SDL_GetTicks64();
+    if (now - last_pump_ >= kPumpIntervalMs) {
+      SDL_PumpEvents();
+      last_pump_ = now;
+    }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Translate(e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e);
     PauseIdleAudio();
     std::vector<HostEvent> out;
     out.swap(pending_);
@@ -115,7 +135,19 @@ class WindowBackend final : public Backend {
     const double wait = max_seconds > 0 ? std::min(max_seconds, kSignalSlice) : 0.0;  // NaN waits not at all
     const int ms = static_cast<int>(std::ceil(wait * 1000));
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, ms)) Translate(e);
+    if (driver_waits_) {
+      if (SDL_WaitEventTimeout(&e, ms)) Translate(e);
+      last_pump_ = SDL_GetTicks64();
+      return;
+    }
+    // A driver that cannot wait on its events (dummy, offscreen) would be
+    // polled every millisecond: sleep the wait out (at most to the next
+    // frame, as the machine asks) and look once.
+    if (SDL_PollEvent(&e)) {
+      Translate(e);
+      return;
+    }
+    SDL_Delay(static_cast<Uint32>(ms));
   }
 
   void Tone(double hz, double seconds) override { Queue(hz, seconds); }
@@ -124,45 +156,94 @@ class WindowBackend final : public Backend {
  private:
   void Release() {
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     audio_ = 0;
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     SDL_Quit();
+  }
+
+  bool SameRow(const Frame& frame, int y) const {
+    const std::size_t at = static_cast<std::size_t>(y) * kScreenW;
+    return std::memcmp(&frame.index[at], &frame_.index[at], kScreenW) == 0;
   }
 
   // The canvas scaled by the largest whole factor that fits, centred; a
   // window smaller than the canvas gets the fitting fraction, still unblurred.
   SDL_Rect Placement() const {
     int w = kCanvasW, h = kCanvasH;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_GetWindowSize(window_, &w, &h);
     double scale = std::floor(std::min(static_cast<double>(w) / kCanvasW, static_cast<double>(h) / kCanvasH));
     if (scale < 1) scale = std::min(static_cast<double>(w) / kCanvasW, static_cast<double>(h) / kCanvasH);
     const int dw = static_cast<int>(kCanvasW * scale), dh = static_cast<int>(kCanvasH * scale);
     return SDL_Rect{(w - dw) / 2, (h - dh) / 2, dw, dh};
   }
 
+  // The whole window afresh: black around the canvas (after an expose or a
+  // resize, when the surface may be a new one).
   void Redraw() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || !shown_) return;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    Show({SDL_Rect{0, 0, kCanvasW, kCanvasH}}, true);
+  }
+
+  // Canvas rectangles into the window surface, nearest neighbour, and only
+  // those parts of the window to the display.
+  void Show(const std::vector<SDL_Rect>& parts, bool whole_window = false) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
     const SDL_Rect dst = Placement();
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    // 32-bit xRGB surfaces take the canvas's pixels as they are.
+    const Uint32 format = surface->format->format;
+    const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    const int bytes = surface->format->BytesPerPixel;
+    // The canvas column of each window column.
+    source_col_.resize(static_cast<std::size_t>(dst.w));
+    for (int x = 0; x < dst.w; ++x) source_col_[static_cast<std::size_t>(x)] = x * kCanvasW / dst.w;
+    std::vector<SDL_Rect> shown;
+    for (const SDL_Rect& part : parts) {
+      // The window pixels whose source lies in the part.
+      const int x0 = dst.x + (part.x * dst.w + kCanvasW - 1) / kCanvasW;
+      const int x1 = dst.x + ((part.x + part.w) * dst.w + kCanvasW - 1) / kCanvasW;
+      const int y0 = dst.y + (part.y * dst.h + kCanvasH - 1) / kCanvasH;
+      const int y1 = dst.y + ((part.y + part.h) * dst.h + kCanvasH - 1) / kCanvasH;
+      if (x1 <= x0 || y1 <= y0) continue;
+      for (int y = y0; y < y1; ++y) {
+        const int sy = (y - dst.y) * kCanvasH / dst.h;
+        auto* row = reinterpret_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        const std::uint32_t* src = &canvas_[static_cast<std::size_t>(sy) * kCanvasW];
+        if (direct && dst.w == kCanvasW) {
+          std::memcpy(row + static_cast<std::ptrdiff_t>(x0) * 4, src + (x0 - dst.x), static_cast<std::size_t>(x1 - x0) * 4);
+          continue;
+        }
+        for (int x = x0; x < x1; ++x) {
+          const std::uint32_t argb = src[source_col_[static_cast<std::size_t>(x - dst.x)]];
+          if (direct) {
+            std::memcpy(row + static_cast<std::ptrdiff_t>(x) * 4, &argb, 4);
+          } else {
+            const Uint32 pixel = SDL_MapRGB(surface->format, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+            std::memcpy(row + static_cast<std::ptrdiff_t>(x) * bytes, &pixel, static_cast<std::size_t>(bytes));
+          }
+        }
+      }
+      shown.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (whole_window) {
+      SDL_UpdateWindowSurface(window_);
+    } else if (!shown.empty()) {
+      SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+    }
   }
 
   // Window pixel -> canvas pixel; false outside the picture.
   bool ToCanvas(int wx, int wy, int& cx, int& cy) const {
-    int ww = 1, wh = 1, ow = 1, oh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    const double ox = wx * static_cast<double>(ow) / ww, oy = wy * static_cast<double>(oh) / wh;
     const SDL_Rect dst = Placement();
     if (dst.w <= 0 || dst.h <= 0) return false;
-    cx = static_cast<int>(std::floor((ox - dst.x) * kCanvasW / dst.w));
-    cy = static_cast<int>(std::floor((oy - dst.y) * kCanvasH / dst.h));
+    cx = static_cast<int>(std::floor((wx - dst.x) * static_cast<double>(kCanvasW) / dst.w));
+    cy = static_cast<int>(std::floor((wy - dst.y) * static_cast<double>(kCanvasH) / dst.h));
     return cx >= 0 && cx < kCanvasW && cy >= 0 && cy < kCanvasH;
   }
 
@@ -317,13 +398,14 @@ class WindowBackend final : public Backend {
   }
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
   SDL_AudioDeviceID audio_ = 0;
   Frame frame_;
   BoardState board_;
   bool shown_ = false;
   window::Canvas canvas_;
+  std::vector<int> source_col_;
+  bool driver_waits_ = true;
+  Uint64 last_pump_ = 0;
   std::vector<HostEvent> pending_;
   bool left_shift_ = false;
   bool right_shift_ = false;

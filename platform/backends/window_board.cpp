@@ -96,7 +96,10 @@ void DrawDevice(const BoardState& b, Canvas& c) {
   Text(c, kLeft, kDeviceTop + 18, *state, colour);
 }
 
+}  // namespace
+
 void DrawBoard(const BoardState& b, Canvas& c) {
+  c.resize(static_cast<std::size_t>(kCanvasW) * kCanvasH);
   static const std::string kOutputs = sjis::Sjis(u8"出力");
   static const std::string kInput = sjis::Sjis(u8"入力");
   static const std::string kAd = sjis::Sjis(u8"A/D");
@@ -126,15 +129,17 @@ void DrawBoard(const BoardState& b, Canvas& c) {
   if (!b.device.empty()) DrawDevice(b, c);
 }
 
-}  // namespace
-
-void DrawCanvas(const Frame& frame, const BoardState& board, Canvas& out) {
+void DrawScreenRows(const Frame& frame, int top, int bottom, Canvas& out) {
   out.resize(static_cast<std::size_t>(kCanvasW) * kCanvasH);
   std::uint32_t palette[8];
   for (int i = 0; i < 8; ++i) palette[i] = 0xFF000000u | PaletteRgb(i);
-  for (int y = 0; y < kScreenH; ++y)
+  for (int y = std::max(top, 0); y <= std::min(bottom, kScreenH - 1); ++y)
     for (int x = 0; x < kScreenW; ++x)
       out[static_cast<std::size_t>(y * kCanvasW + x)] = palette[frame.index[static_cast<std::size_t>(y * kScreenW + x)] & 7];
+}
+
+void DrawCanvas(const Frame& frame, const BoardState& board, Canvas& out) {
+  DrawScreenRows(frame, 0, kScreenH - 1, out);
   DrawBoard(board, out);
 }
 

@@ -18,6 +18,10 @@ inline constexpr int kCanvasH = kScreenH;
 using Canvas = std::vector<std::uint32_t>;
 
 void DrawCanvas(const Frame& frame, const BoardState& board, Canvas& out);
+// Parts of it, for a picture that changed only there: screen rows top..bottom
+// (0..399), and the board beside the screen.
+void DrawScreenRows(const Frame& frame, int top, int bottom, Canvas& out);
+void DrawBoard(const BoardState& board, Canvas& out);
 
 enum class BoardPart { kNone, kSwitch, kKnob, kPlug };
 BoardPart BoardPartAt(int x, int y);
