@@ -9,6 +9,13 @@
 #include "common/sjis.h"
 
 #if defined(__SANITIZE_ADDRESS__)
+#define RIKORO_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RIKORO_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(RIKORO_LEAK_CHECKED)
 // fontconfig's own start-up keeps a block it never frees, whatever the caller does.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 #endif
