@@ -1,7 +1,7 @@
 // The label file RIKORO.LBL: any bytes give either logging under a label
 // that is a plain file name of the data directory, logging off, or the
 // file's end (62) that ends the trainer with its message. A record then
-// goes to that file and nowhere else.
+// goes to that file or, when no host name can hold the label, nowhere.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -9,6 +9,7 @@
 #include "common/sjis.h"
 #include "fuzz/fuzz_desk.h"
 #include "platform/control.h"
+#include "platform/dos_names.h"
 #include "trainer/run/execution_log.h"
 #include "trainer/shell/trainer.h"
 
@@ -45,13 +46,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     t.LastCommand = "TEST";
     WriteLogRecord(t, m);
-    if (!t.LogBroken) {
-      const std::filesystem::path log = std::filesystem::path(fuzz::DeskDir()) / sjis::Utf8(t.LogFileName);
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(log, ec) || log.parent_path() != fuzz::DeskDir()) {
+    // The record is in the label's log file, or nowhere when the host can
+    // hold no such name.
+    std::string host;
+    try {
+      host = platform::HostName(t.LogFileName);
+    } catch (const platform::DosError&) {
+    }
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(fuzz::DeskDir(), ec)) {
+      const std::string name = e.path().filename().string();
+      if (name == "RIKORO.LBL") continue;
+      if (name != host || !e.is_regular_file()) {
         fuzz::Fail("the record went elsewhere than the label's log file");
       }
-      std::filesystem::remove(log, ec);
+      std::filesystem::remove(e.path(), ec);
     }
   } catch (const platform::EndProgramRequest&) {
     fuzz::DropDesk();
