@@ -146,7 +146,7 @@ std::vector<ScriptItem> ParseKeyScript(std::string_view text) {
         add(Event(HostEvent::Kind::kClock, false, word == "PAUSE" ? kPause : kResume));
       } else if (word == "NOAD") {
         add(Event(HostEvent::Kind::kAdPlug, false));
-      } else if (word.size() == 3 && word.compare(0, 2, "C-") == 0 && ControlKey(word[2])) {
+      } else if (word.size() == 3 && word.compare(0, 2, "C-") == 0 && std::isalpha(static_cast<unsigned char>(word[2]))) {
         add(*ControlKey(word[2]));
       } else if (HostKey f = FunctionKey(word); f != HostKey::kNone) {
         add(Key(f));

@@ -45,8 +45,9 @@ class TerminalBackend final : public Backend {
   void Present(const Frame&, const BoardState&) override {}  // the planes come instead
   bool WantsPlanes() const override { return true; }
 
-  void PresentPlanes(const TextPlane& text, const GraphicsPlane& graphics, const BoardState&) override {
+  void PresentPlanes(const TextPlane& text, const GraphicsPlane& graphics, const BoardState& board) override {
     terminal::BuildGrid(text, graphics, wanted_);
+    terminal::ShowStatus(wanted_, terminal::ClockStatus(board.rate_shift, board.paused));
     have_wanted_ = true;
     if (!too_small_) Send(terminal::DrawChanges(screen_, wanted_));
   }

@@ -26,7 +26,10 @@ std::string Describe(const std::vector<HostEvent>& events) {
   std::string out;
   for (const HostEvent& e : events) {
     if (!out.empty()) out += ' ';
-    if (e.kind == HostEvent::Kind::kShift) {
+    if (e.kind == HostEvent::Kind::kClock) {
+      static const char* const kClock[] = {"PAUSE/RESUME", "PAUSE", "RESUME", "SLOWER", "FASTER"};
+      out += kClock[e.value];
+    } else if (e.kind == HostEvent::Kind::kShift) {
       out += e.on ? "S+" : "S-";
       if (e.after_key) out += '*';
     } else if (e.key == HostKey::kText) {
@@ -78,7 +81,7 @@ TEST(TerminalKeys, EveryEncodingOfTheKeys) {
       {"\x7f", ""}, {"\x1b[5~", ""},
       // Ctrl+letter is its control code; Ctrl+C, Ctrl+I (Tab), Ctrl+M and Ctrl+J (Return) are keys above
       {"\x19", "TEXT:<25>"}, {"\x0e", "TEXT:<14>"}, {"\x01\x08\x1a", "TEXT:<1> TEXT:<8> TEXT:<26>"},
-      {"y\x19", "TEXT:y TEXT:<25>"}, {std::string("\0\x1c\x1f", 3), ""}, {"\x1b[?1;2c", ""},
+      {"y\x19", "TEXT:y TEXT:<25>"}, {std::string("\0\x1c\x1f\x1e", 4), "PAUSE/RESUME SLOWER FASTER"}, {"\x1b[?1;2c", ""},
       // several keys in one read
       {"\x1b[A\x1b[B", "UP DOWN"}, {"x\x1bOPy", "TEXT:x F1 TEXT:y"}, {"\x1b\x1b[A", "ESC UP"},
   };

@@ -1,10 +1,15 @@
 #include "platform/backends/terminal_screen.h"
 
+#include "platform/clock.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "common/sjis.h"
+#include "platform/clock.h"
 
 namespace platform::terminal {
 namespace {
@@ -193,6 +198,35 @@ int AnsiColour(int colour) {
   // The machine's bits are 1 blue, 2 green, 4 red; ANSI's 1 red, 2 green, 4 blue.
   const int c = colour & 7;
   return ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2);
+}
+
+std::string ClockStatus(int rate_shift, bool paused) {
+  if (paused) return " 一時停止 Ctrl+Space ";
+  if (rate_shift > 0) return " 速度 " + RateText(rate_shift) + " ";
+  return {};
+}
+
+void ShowStatus(TermGrid& grid, std::string_view status) {
+  // Each character with its cells: the Japanese ones take two.
+  std::vector<std::pair<std::string, int>> chars;
+  int width = 0;
+  for (std::size_t i = 0; i < status.size();) {
+    const auto b = static_cast<unsigned char>(status[i]);
+    const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    chars.emplace_back(std::string(status.substr(i, n)), n >= 3 ? 2 : 1);
+    width += chars.back().second;
+    i += n;
+  }
+  int col = kTextCols - width;
+  if (col < 0) return;
+  // A wide character cut in half by the status would leave half a glyph.
+  TermCell* row = &grid[static_cast<std::size_t>((kTextRows - 1) * kTextCols)];
+  if (col > 0 && row[col].glyph.empty()) row[col - 1] = TermCell{" ", -1, 0, false};
+  for (const auto& [glyph, cells] : chars) {
+    row[col] = TermCell{glyph, AnsiColour(0), AnsiColour(6), false};
+    if (cells == 2) row[col + 1] = TermCell{"", AnsiColour(0), AnsiColour(6), false};
+    col += cells;
+  }
 }
 
 void BuildGrid(const TextPlane& text, const GraphicsPlane& graphics, TermGrid& out) {

@@ -7,6 +7,7 @@
 // as background. Only cells that changed are sent.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/graphics_plane.h"
 #include "platform/text_plane.h"
@@ -29,6 +30,11 @@ using TermGrid = std::array<TermCell, kTextCols * kTextRows>;
 
 // What the terminal should show for these planes.
 void BuildGrid(const TextPlane& text, const GraphicsPlane& graphics, TermGrid& out);
+
+// The machine clock's state over the right end of the last row, while it
+// runs slower or stands ("" otherwise): the terminal has no board.
+std::string ClockStatus(int rate_shift, bool paused);
+void ShowStatus(TermGrid& grid, std::string_view status);
 
 // What the terminal shows, as far as we have drawn it.
 struct TermScreen {

@@ -221,6 +221,19 @@ TEST(TerminalScreen, WideCharactersTakeTwoColumns) {
   EXPECT_EQ(CellAt(grid, 1, 2).bg, 7);
 }
 
+TEST(TerminalScreen, TheLastRowTellsASlowOrStandingClock) {
+  EXPECT_EQ(platform::terminal::ClockStatus(0, false), "");
+  EXPECT_EQ(platform::terminal::ClockStatus(3, false), " 速度 1/8 ");
+  TextPlane t;
+  GraphicsPlane g;
+  Put(t, 25, 66, 7, u8"出力出力出力");  // a wide character under the status's left edge
+  TermGrid grid = Grid(t, g);
+  platform::terminal::ShowStatus(grid, " 速度 1/4 ");
+  std::string row;
+  for (int c = 68; c <= 80; ++c) row += "[" + CellAt(grid, 25, c).glyph + "]";
+  EXPECT_EQ(row, "[力][][ ][ ][速][][度][][ ][1][/][4][ ]");
+}
+
 TEST(TerminalScreen, FullScreenIsSmallAndOnlyChangesAreSent) {
   TextPlane t;
   GraphicsPlane g;

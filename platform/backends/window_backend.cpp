@@ -84,6 +84,7 @@ class WindowBackend final : public Backend {
   WindowBackend& operator=(const WindowBackend&) = delete;
 
   bool RealTime() const override { return true; }
+  bool ShowsChart() const override { return true; }
 
   // Only what changed since the last frame shown is converted and sent to
   // the display: the screen rows that differ, the board when its state did.
@@ -105,6 +106,7 @@ class WindowBackend final : public Backend {
       board_ = board;
       window::DrawBoard(board_, canvas_);
       changed.push_back(SDL_Rect{kScreenW, 0, kCanvasW - kScreenW, kCanvasH});
+      changed.push_back(SDL_Rect{0, kScreenH, kScreenW, kCanvasH - kScreenH});  // the chart
     }
     shown_ = true;
     if (!changed.empty()) Show(changed);
@@ -266,6 +268,7 @@ class WindowBackend final : public Backend {
   }
 
   void Click(int x, int y) {
+    if (auto control = window::ControlAt(x, y)) return Push(std::move(*control));
     HostEvent e;
     switch (window::BoardPartAt(x, y)) {
       case window::BoardPart::kSwitch:
@@ -320,14 +323,18 @@ class WindowBackend final : public Backend {
         } else if (down) {
           if (const auto key = KeyFor(k)) {
             Key(*key);
-          } else if ((e.key.keysym.mod & KMOD_CTRL) != 0 && k >= 0 && k < 0x80) {
+          } else if ((e.key.keysym.mod & KMOD_CTRL) != 0) {
             // Text input never carries Ctrl+letter: it comes from the key itself.
-            if (auto ctrl = ControlKey(static_cast<char>(k))) Push(std::move(*ctrl));
+            const SDL_Keycode typed = k == SDLK_KP_MINUS ? '-' : k == SDLK_KP_PLUS ? '+' : k;
+            if (typed >= 0 && typed < 0x80)
+              if (auto ctrl = ControlKey(static_cast<char>(typed))) Push(std::move(*ctrl));
           }
         }
         break;
       }
       case SDL_TEXTINPUT: {
+        // Ctrl+- and Ctrl+= type their character too: the Ctrl key has been taken.
+        if ((SDL_GetModState() & KMOD_CTRL) != 0) break;
         std::string bytes = window::TypedSjis(e.text.text);
         if (bytes.empty()) break;
         HostEvent t;

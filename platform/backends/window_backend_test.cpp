@@ -81,6 +81,39 @@ TEST(WindowBoard, ARealDeviceShowsItsStateBelowTheKnob) {
     for (std::size_t b = a + 1; b < states.size(); ++b) EXPECT_NE(states[a], states[b]) << a << " " << b;
 }
 
+TEST(WindowBoard, TheChartDrawsEachSignalAsStepsOverThirtySeconds) {
+  auto frame = std::make_unique<Frame>();
+  BoardState board;
+  board.chart_end_ns = 40'000'000'000;
+  // Output 1 on from 5 s back to 30 s (before the span) until 20 s, then output 8 and the input.
+  board.chart = {{5'000'000'000, 0x01, false, 0}, {20'000'000'000, 0x80, true, 255}};
+  window::Canvas c;
+  window::DrawCanvas(*frame, board, c);
+  auto at = [&](int x, int y) { return c[static_cast<std::size_t>(y * window::kCanvasW + x)]; };
+  const int right = kScreenW - 1, step = static_cast<int>(kChartSpanNs / kChartStepNs);
+  const int change = right - static_cast<int>((40 - 20) * 1'000'000'000LL / kChartStepNs);  // 20 s
+  const int row1 = kScreenH + 6 + 6, row8 = row1 + 7 * 16, input = row1 + 8 * 16;
+  const std::uint32_t on = at(right + 1 - step, row1);
+  EXPECT_NE(on, at(right + 1 - step, row1 + 16));  // output 2 stays off
+  EXPECT_EQ(at(change - 1, row1), on);
+  EXPECT_NE(at(change + 1, row1), on);
+  EXPECT_EQ(at(change + 1, row8), on);
+  EXPECT_NE(at(change - 1, row8), on);
+  EXPECT_NE(at(change + 1, input), at(change - 1, input));
+
+  // Paused or slower: only the controls beside the chart change.
+  window::Canvas paused;
+  board.paused = true;
+  board.rate_shift = 2;
+  window::DrawCanvas(*frame, board, paused);
+  for (std::size_t i = 0; i < c.size(); ++i)
+    if (c[i] != paused[i]) {
+      ASSERT_GE(static_cast<int>(i) % window::kCanvasW, kScreenW);
+      ASSERT_GE(static_cast<int>(i) / window::kCanvasW, kScreenH);
+    }
+  EXPECT_NE(c, paused);
+}
+
 class WindowBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -122,6 +155,10 @@ TEST_F(WindowBackendTest, PresentsAFrameAndTranslatesInput) {
   PushKey(SDL_KEYDOWN, SDLK_n, KMOD_RCTRL | KMOD_SHIFT);
   PushKey(SDL_KEYDOWN, SDLK_1, KMOD_LCTRL);
   PushKey(SDL_KEYDOWN, SDLK_F9, KMOD_LCTRL);
+  // The machine clock's keys never reach the program.
+  PushKey(SDL_KEYDOWN, SDLK_SPACE, KMOD_LCTRL);
+  PushKey(SDL_KEYDOWN, SDLK_MINUS, KMOD_LCTRL);
+  PushKey(SDL_KEYDOWN, SDLK_EQUALS, KMOD_RCTRL);
   SDL_Event text{};
   text.type = SDL_TEXTINPUT;
   std::strcpy(text.text.text, reinterpret_cast<const char*>(u8"aｱ"));
@@ -133,6 +170,11 @@ TEST_F(WindowBackendTest, PresentsAFrameAndTranslatesInput) {
   click.button.x = kScreenW + 80;
   click.button.y = 236;
   SDL_PushEvent(&click);
+  // The pause button and the chart's save below the board.
+  click.button.y = kScreenH + 40;
+  SDL_PushEvent(&click);
+  click.button.y = kScreenH + 104;
+  SDL_PushEvent(&click);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
@@ -140,7 +182,7 @@ TEST_F(WindowBackendTest, PresentsAFrameAndTranslatesInput) {
   backend->WaitForEvent(1.0);
   const auto events = backend->PollEvents(0);
   using K = HostEvent::Kind;
-  ASSERT_EQ(events.size(), 11u);
+  ASSERT_EQ(events.size(), 16u);
   EXPECT_EQ(events[0].kind, K::kShift);
   EXPECT_TRUE(events[0].on);
   EXPECT_EQ(events[1].key, HostKey::kF9);
@@ -152,11 +194,19 @@ TEST_F(WindowBackendTest, PresentsAFrameAndTranslatesInput) {
   EXPECT_EQ(events[5].text, "\x19");
   EXPECT_EQ(events[6].text, "\x0e");
   EXPECT_EQ(events[7].key, HostKey::kF9);
-  EXPECT_EQ(events[8].key, HostKey::kText);
-  EXPECT_EQ(events[8].text, "a\xB1");
-  EXPECT_EQ(events[9].kind, K::kInputSwitch);
-  EXPECT_TRUE(events[9].on);
-  EXPECT_EQ(events[10].kind, K::kClose);
+  const int clock[] = {kPauseToggle, kSlower, kFaster};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(events[8 + i].kind, K::kClock);
+    EXPECT_EQ(events[8 + i].value, clock[i]);
+  }
+  EXPECT_EQ(events[11].key, HostKey::kText);
+  EXPECT_EQ(events[11].text, "a\xB1");
+  EXPECT_EQ(events[12].kind, K::kInputSwitch);
+  EXPECT_TRUE(events[12].on);
+  EXPECT_EQ(events[13].kind, K::kClock);
+  EXPECT_EQ(events[13].value, kPauseToggle);
+  EXPECT_EQ(events[14].kind, K::kSaveChart);
+  EXPECT_EQ(events[15].kind, K::kClose);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/sjis.h"
+#include "platform/clock.h"
 #include "platform/glyphs.h"
 
 namespace platform::window {
@@ -23,6 +24,22 @@ constexpr int kKnobTop = 284, kKnobBottom = 308;
 constexpr int kPlugTop = 324, kPlugBottom = 348;
 constexpr int kDeviceTop = 360;
 
+// Below the screen: the chart, one column per chart step, 30 s wide.
+constexpr int kPlotRight = kScreenW - 1;
+constexpr int kPlotLeft = kPlotRight + 1 - static_cast<int>(kChartSpanNs / kChartStepNs);
+constexpr int kRowTop = kScreenH + 6;  // outputs 1..8, then the input
+constexpr int kRowPitch = 16;
+constexpr int kAdTop = kRowTop + 9 * kRowPitch + 6, kAdBottom = kCanvasH - 8;
+constexpr int kGridSeconds = 5;
+// Below the board: the clock's and the chart's buttons.
+constexpr int kRateTop = kScreenH + 6;
+constexpr int kPauseTop = kScreenH + 28, kPauseBottom = kScreenH + 52;
+constexpr int kRateButtonTop = kScreenH + 60, kRateButtonBottom = kScreenH + 84;
+constexpr int kHalf = (kRight - kLeft) / 2;  // slower on the left, faster on the right
+constexpr int kSaveTop = kScreenH + 92, kSaveBottom = kScreenH + 116;
+constexpr int kNoteTop = kScreenH + 122;
+constexpr int kHintTop = kScreenH + 150;
+
 constexpr std::uint32_t kPanel = 0xFF24282C;
 constexpr std::uint32_t kLabel = 0xFFC8D0D8;
 constexpr std::uint32_t kLampOff = 0xFF4A1C1C;
@@ -32,6 +49,9 @@ constexpr std::uint32_t kLit = 0xFFFFE040;
 constexpr std::uint32_t kBlack = 0xFF000000;
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kDim = 0xFF707880;
+constexpr std::uint32_t kGrid = 0xFF3A4046;
+constexpr std::uint32_t kLow = 0xFF5A6068;
+constexpr std::uint32_t kAdLine = 0xFF40E0F0;
 
 void Fill(Canvas& c, int x1, int y1, int x2, int y2, std::uint32_t argb) {
   for (int y = std::max(y1, 0); y <= std::min(y2, kCanvasH - 1); ++y)
@@ -66,10 +86,14 @@ int TextWidth(std::string_view text) {
   return w;
 }
 
-void Button(Canvas& c, int top, int bottom, std::string_view label, bool lit) {
-  Fill(c, kLeft, top, kRight, bottom, lit ? kLit : kButton);
+void ButtonAt(Canvas& c, int left, int right, int top, int bottom, std::string_view label, bool lit, bool usable = true) {
+  Fill(c, left, top, right, bottom, lit ? kLit : kButton);
   const int w = TextWidth(label);
-  Text(c, (kLeft + kRight + 1 - w) / 2, (top + bottom + 1) / 2 - 8, label, lit ? kBlack : kWhite);
+  Text(c, (left + right + 1 - w) / 2, (top + bottom + 1) / 2 - 8, label, lit ? kBlack : usable ? kWhite : kDim);
+}
+
+void Button(Canvas& c, int top, int bottom, std::string_view label, bool lit) {
+  ButtonAt(c, kLeft, kRight, top, bottom, label, lit);
 }
 
 int KnobX(int value) { return kTrackLeft + (std::clamp(value, 0, 255) * (kTrackRight - kTrackLeft) + 127) / 255; }
@@ -94,6 +118,74 @@ void DrawDevice(const BoardState& b, Canvas& c) {
     case DeviceLink::kUnplugged: state = &kGone; colour = kLampOn; break;
   }
   Text(c, kLeft, kDeviceTop + 18, *state, colour);
+}
+
+// Canvas column of machine time `ns` on a chart that ends at `end_ns`.
+int ChartX(std::int64_t ns, std::int64_t end_ns) {
+  const std::int64_t back = (end_ns - ns) / kChartStepNs;
+  return back > kPlotRight - kPlotLeft + 1 ? kPlotLeft - 1 : kPlotRight - static_cast<int>(back);
+}
+
+int AdY(int ad) { return kAdBottom - ad * (kAdBottom - kAdTop - 1) / 255; }
+
+// The step chart: a bar while a signal is on, a low line while it is off,
+// and the A/D value as a line over its 0..5 V.
+void DrawChart(const BoardState& b, Canvas& c) {
+  static const std::string kInputRow = sjis::Sjis(u8"入");
+  Fill(c, 0, kScreenH, kScreenW - 1, kCanvasH - 1, kPanel);
+  for (int x = kPlotRight; x >= kPlotLeft; x -= kGridSeconds * static_cast<int>(kNsPerSecond / kChartStepNs))
+    Fill(c, x, kRowTop, x, kAdBottom, kGrid);
+  for (int row = 0; row < 9; ++row)
+    Text(c, 8, kRowTop + row * kRowPitch - 1, row < 8 ? std::to_string(row + 1) : kInputRow, row < 8 ? kLampOn : kLit);
+  Text(c, 4, (kAdTop + kAdBottom) / 2 - 8, "A/D", kAdLine);
+  Fill(c, kPlotLeft, kAdBottom + 1, kPlotRight, kAdBottom + 1, kGrid);
+  int last_ad_y = -1;
+  for (std::size_t i = 0; i < b.chart.size(); ++i) {
+    const ChartSample& s = b.chart[i];
+    const int x1 = std::max(kPlotLeft, ChartX(s.ns, b.chart_end_ns));
+    const int x2 = i + 1 < b.chart.size() ? ChartX(b.chart[i + 1].ns, b.chart_end_ns) - 1 : kPlotRight;
+    if (x2 < x1) continue;  // a change within the same column: the later one shows
+    for (int row = 0; row < 9; ++row) {
+      const bool on = row < 8 ? ((s.outputs >> row) & 1) != 0 : s.input_on;
+      const int top = kRowTop + row * kRowPitch;
+      if (on) {
+        Fill(c, x1, top + 1, x2, top + 12, row < 8 ? kLampOn : kLit);
+      } else {
+        Fill(c, x1, top + 11, x2, top + 12, kLow);
+      }
+    }
+    if (s.ad >= 0) {
+      const int y = AdY(s.ad);
+      if (last_ad_y >= 0) Fill(c, x1, std::min(y, last_ad_y), x1 + 1, std::max(y, last_ad_y) + 1, kAdLine);
+      Fill(c, x1, y, x2, y + 1, kAdLine);
+      last_ad_y = y;
+    } else {
+      last_ad_y = -1;
+    }
+  }
+}
+
+// The clock's rate or pause, its buttons and the chart's save.
+void DrawControls(const BoardState& b, Canvas& c) {
+  static const std::string kSpeed = sjis::Sjis(u8"速度 ");
+  static const std::string kPaused = sjis::Sjis(u8"一時停止中");
+  static const std::string kPause = sjis::Sjis(u8"一時停止");
+  static const std::string kResume = sjis::Sjis(u8"再開");
+  static const std::string kSlower = sjis::Sjis(u8"遅く");
+  static const std::string kFaster = sjis::Sjis(u8"速く");
+  static const std::string kSave = sjis::Sjis(u8"CSV保存");
+  if (b.paused) {
+    Text(c, kLeft, kRateTop, kPaused, kLit);
+  } else {
+    Text(c, kLeft, kRateTop, kSpeed + RateText(b.rate_shift), b.rate_shift == 0 ? kLabel : kLit);
+  }
+  ButtonAt(c, kLeft, kRight, kPauseTop, kPauseBottom, b.paused ? kResume : kPause, b.paused);
+  ButtonAt(c, kLeft, kLeft + kHalf - 2, kRateButtonTop, kRateButtonBottom, kSlower, false, b.rate_shift < kSlowestRate);
+  ButtonAt(c, kLeft + kHalf + 2, kRight, kRateButtonTop, kRateButtonBottom, kFaster, false, b.rate_shift > 0);
+  ButtonAt(c, kLeft, kRight, kSaveTop, kSaveBottom, kSave, false);
+  Text(c, kLeft, kNoteTop, b.chart_note, kLabel);
+  Text(c, kLeft, kHintTop, "Ctrl+Space", kDim);
+  Text(c, kLeft, kHintTop + 18, "Ctrl+- Ctrl+=", kDim);
 }
 
 }  // namespace
@@ -127,6 +219,8 @@ void DrawBoard(const BoardState& b, Canvas& c) {
   Fill(c, kx - 3, kKnobTop + 2, kx + 3, kKnobBottom - 2, b.ad_plugged ? kLit : kDim);
   Button(c, kPlugTop, kPlugBottom, b.ad_plugged ? kPlugged : kUnplugged, b.ad_plugged);
   if (!b.device.empty()) DrawDevice(b, c);
+  DrawChart(b, c);
+  DrawControls(b, c);
 }
 
 void DrawScreenRows(const Frame& frame, int top, int bottom, Canvas& out) {
@@ -149,6 +243,22 @@ BoardPart BoardPartAt(int x, int y) {
   if (y >= kKnobTop && y <= kKnobBottom) return BoardPart::kKnob;
   if (y >= kPlugTop && y <= kPlugBottom) return BoardPart::kPlug;
   return BoardPart::kNone;
+}
+
+std::optional<HostEvent> ControlAt(int x, int y) {
+  if (x < kLeft || x > kRight) return std::nullopt;
+  HostEvent e;
+  e.kind = HostEvent::Kind::kClock;
+  if (y >= kPauseTop && y <= kPauseBottom) {
+    e.value = kPauseToggle;
+  } else if (y >= kRateButtonTop && y <= kRateButtonBottom) {
+    e.value = x < kLeft + kHalf ? kSlower : kFaster;
+  } else if (y >= kSaveTop && y <= kSaveBottom) {
+    e.kind = HostEvent::Kind::kSaveChart;
+  } else {
+    return std::nullopt;
+  }
+  return e;
 }
 
 int KnobValueAt(int x) {

@@ -140,6 +140,7 @@ class WebBackend final : public Backend {
   }
 
   void Press(int x, int y, std::vector<HostEvent>& out) {
+    if (auto control = window::ControlAt(x, y)) return out.push_back(std::move(*control));
     HostEvent e;
     switch (window::BoardPartAt(x, y)) {
       case window::BoardPart::kSwitch:
