@@ -59,6 +59,7 @@ TEST(LogLabel, CutPaddedAndMadeSafeForAFileName) {
       {sjis::Sjis(u8"ｱｲ"), sjis::Sjis(u8"ｱｲ__")},
       {sjis::Sjis(u8"ABア"), sjis::Sjis(u8"ABア")},
       {sjis::Sjis(u8"ABCア"), "ABC_"},  // the lead byte alone is no character
+      {"\x83\xED" "AB", "__AB"},          // a code with no character has no file name
   };
   for (const Case& c : cases) EXPECT_EQ(MakeLogLabel(c.item), c.label) << c.item;
   EXPECT_EQ(MakeLogFileName("AB__", "2026-03-15"), "AB__0315.LOG");

@@ -30,7 +30,9 @@ std::string MakeLogLabel(std::string_view item) {
   for (std::size_t i = 0; i < cut.size();) {
     const auto b = static_cast<std::uint8_t>(cut[i]);
     if (sjis::IsLead(b) && i + 1 < cut.size() && sjis::IsTrail(static_cast<std::uint8_t>(cut[i + 1]))) {
-      label.append(cut.substr(i, 2));
+      // A code with no character behind it has no host file name either.
+      const bool named = sjis::Utf8(cut.substr(i, 2)).find("\xEF\xBF\xBD") == std::string::npos;
+      label.append(named ? cut.substr(i, 2) : "__");
       i += 2;
       continue;
     }
