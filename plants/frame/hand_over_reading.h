@@ -1,5 +1,5 @@
 #pragma once
-// Start-up step 1: the program the trainer handed over.
+// The first thing a simulator does: take over the trainer's program.
 #include "plants/frame/plant.h"
 #include "platform/machine.h"
 

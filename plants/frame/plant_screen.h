@@ -8,11 +8,11 @@ namespace plants {
 
 // The graphics rectangle behind listing row r + 1 (step r - 1).
 void MarkStepRow(platform::Machine& m, int r, int colour);
-// Start-up steps 2 and 3: cleared screen, plant area, title bar, title.
+// A cleared screen with the plant area, the title bar and the title.
 void DrawFrameScreen(const Plant& p, platform::Machine& m);
-// Start-up step 5: the heading with the program name and the 20 steps.
+// The heading with the program name, and the 20 steps.
 void ShowPlantListing(const Plant& p, platform::Machine& m);
-// Start-up step 6: "プログラムスタート" behind step 1 for a second.
+// "プログラムスタート" behind step 1 for a second.
 void ShowPlantStartMessage(platform::Machine& m);
 
 }  // namespace plants

@@ -10,7 +10,8 @@ namespace plants {
 
 namespace {
 
-// Start-up steps 2 to 6: everything drawn afresh, the start message shown.
+// Every run starts on a screen drawn afresh (the door plant's restart too),
+// with the start message.
 void StartRun(Plant& p, platform::Machine& m) {
   DrawFrameScreen(p, m);
   DrawPlant(p, m);

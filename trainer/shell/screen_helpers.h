@@ -18,5 +18,6 @@ const std::string& YesNoAnswers();
 int AskYesNo(platform::Machine& m);
 // Adds the busy-loop passes of one full clock second to counter.
 void CalibrateLoop(platform::Machine& m, double& counter);
-// Row 25: the labels of page 0 or 10 in the given text colour (main loop step 3).
+// Row 25: the labels of page 0 (SHIFT up) or 10 (SHIFT held) in the given
+// text colour, as the main loop shows them.
 void WriteLabelRow(Trainer& t, platform::Machine& m, int page, int colour);

@@ -33,7 +33,8 @@ namespace {
 
 [[noreturn]] void RestartPass(Trainer& t, platform::Machine& m) {
   m.Out(platform::kPort8251, platform::kUsartRest);
-  // (The error trap is the restart loop around this pass.)
+  // A DOS error in this pass comes back through the restart loop around it,
+  // which is the error trap.
   // Only STOP and HELP are bound now. Traps an abandoned dialog left armed
   // (the cursor keys of a menu or grid) would call into code that is gone.
   KeyTrapsOff(m, 1, platform::trap::kLast);
