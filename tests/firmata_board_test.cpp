@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/sjis.h"
@@ -34,6 +36,14 @@ std::vector<std::string> Levels(const FakeFirmataBoard& fake) {
   for (const std::string& e : fake.Events())
     if (e[0] == 'D') levels.push_back(e);
   return levels;
+}
+
+// The levels and the cable's events, in order.
+std::vector<std::string> LevelsAndCable(const FakeFirmataBoard& fake) {
+  std::vector<std::string> seen;
+  for (const std::string& e : fake.Events())
+    if (e[0] == 'D' || e == "unplugged" || e == "plugged") seen.push_back(e);
+  return seen;
 }
 
 struct BoardRun : kit_test::KitRun {
@@ -114,6 +124,32 @@ TEST(FirmataBoard, OutputsGoLowWhenTheKitIsKilledOrCrashes) {
     ASSERT_TRUE(lit) << sig;
     EXPECT_TRUE(fake.WaitFor([&] { return fake.Level(2) == 0 && fake.Level(9) == 0; })) << sig;
   }
+}
+
+TEST(FirmataBoard, UnpluggedDuringARunItIsTakenUpAgainWithItsOutputs) {
+  kit_test::KitRun r;
+  const std::string link = (r.dir / "ttyACM0").string();
+  FakeFirmataBoard fake(link);
+  fake.SetInput(10, true);
+  r.env["RIKORO_IO"] = "firmata:" + link;
+  WriteProgram(r.dir / "BOARD", {"出力  1　ON", "入力 ON  飛べ   2", "出力  2　ON"});
+  // The run waits on the input; meanwhile the cable is pulled and plugged in again.
+  std::thread cable([&] {
+    if (!fake.WaitFor([&] { return fake.Level(2) == 1; }, 60)) return;
+    fake.Unplug();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    fake.Replug();
+    fake.WaitFor([&] { return fake.Level(2) == 1; }, 60);  // set up again, output 1 as the run left it
+    fake.SetInput(10, false);
+  });
+  // The waiting run uses up virtual time as fast as the host runs it: the
+  // script's last wait outlasts it many times over.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(r.Run(std::string(kLoadAndRun) + "WAIT 200000\n"), 0);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  cable.join();
+  EXPECT_EQ(LevelsAndCable(fake), (std::vector<std::string>{"D2 1", "unplugged", "plugged", "D2 1", "D3 1", "D2 0", "D3 0"}));
+  EXPECT_NE(said.find("was unplugged"), std::string::npos) << said;
 }
 
 TEST(FirmataBoard, WithoutItsBoardTheKitRunsOnTheEmulatedOneAndSaysSo) {
