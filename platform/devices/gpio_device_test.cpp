@@ -69,12 +69,11 @@ TEST(GpioDevice, APulledUpSwitchReadsOnWhenLowAndLostLinesAreReported) {
   EXPECT_EQ(d.Read().link, DeviceLink::kUnplugged);
   EXPECT_NE(d.Trouble().find("went away"), std::string::npos);
 
-  GpioDevice missing("gpio nochip", pins, [](std::string& error) {
-    error = "nochip: No such file or directory";
-    return std::unique_ptr<GpioLines>();
-  });
+  // Through libgpiod itself: a chip this machine does not have.
+  GpioDevice missing("gpio rikoro-nochip", pins,
+                     [&pins](std::string& error) { return OpenGpiodLines("rikoro-nochip", pins, error); });
   EXPECT_EQ(missing.Read().link, DeviceLink::kUnplugged);
-  EXPECT_NE(missing.Trouble().find("nochip"), std::string::npos);
+  EXPECT_NE(missing.Trouble().find("cannot be opened (rikoro-nochip: "), std::string::npos) << missing.Trouble();
 }
 
 }  // namespace
