@@ -177,6 +177,10 @@ class Machine {
   // the AD232, 60h display status (bit 5 = vertical retrace).
   void Out(int port, std::uint8_t value);
   std::uint8_t In(int port);
+  // A line of the trace with what a plant saw ("door 12", "mat 1", ...):
+  // how tools judge a run without reading the screen. Not an action
+  // boundary: recording what happened takes no machine time.
+  void PlantEvent(std::string_view event);
 
   // ---- printer ----------------------------------------------------------
   void PrinterSetup();  // before each print job

@@ -237,6 +237,8 @@ void Machine::Out(int port, std::uint8_t value) {
   BusOut(core_->bus, port, value);
 }
 
+void Machine::PlantEvent(std::string_view event) { Trace(*core_, std::string(event)); }
+
 std::uint8_t Machine::In(int port) {
   Boundary(*core_);
   return BusIn(core_->bus, port);

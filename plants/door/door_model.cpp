@@ -54,6 +54,7 @@ PeopleStep StepPeople(Plant& p) {
     if (c >= kDoorwayFirst && c <= kDoorwayLast) {
       if (p.DoorPos <= kHeadClearance) {
         step.event = PeopleEvent::kHeadStrike;
+        step.struck = k;
         return step;
       }
     } else if (c >= kPassedColumn) {

@@ -28,6 +28,7 @@ struct PersonDraw {
 enum class PeopleEvent { kWalked, kHeadStrike, kRestart };
 struct PeopleStep {
   PeopleEvent event = PeopleEvent::kWalked;
+  int struck = 0;  // the person of a head strike
   std::vector<PersonDraw> draws;  // the people drawn before the event
 };
 // One people update (PLANT2): ticks, activation, each active person 0.2

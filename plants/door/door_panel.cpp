@@ -39,6 +39,7 @@ void UpdateDoor(Plant& p, platform::Machine& m) {
   static const std::string kOpening = "Open -> ";
   const int before = p.DoorPos;
   p.DoorPos = NextDoorPos(before, p.OutputState[1]);
+  if (p.DoorPos != before) m.PlantEvent("door " + std::to_string(p.DoorPos));
   DrawDoor(m, p.DoorPos, before);
   if (p.Number != 1) return;
   const std::string& label = p.DoorPos == before ? kIdle : (p.DoorPos < before ? kClosing : kOpening);

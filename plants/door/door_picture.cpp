@@ -33,6 +33,7 @@ void DrawDoorPlant(Plant& p, platform::Machine& m) {
     ResetPeople(p);
     DrawPerson(m, 1, 4, 4);
   }
+  if (p.DoorPos != 0) m.PlantEvent("door 0");  // drawn closed again at a restart
   p.DoorPos = 0;
   DrawDoor(m, 0, 1);
 }

@@ -45,14 +45,21 @@ void UpdatePeopleOnScreen(Plant& p, platform::Machine& m) {
   static const std::string kHeadStrike = sjis::Sjis(u8"　　　！！　ドアに頭を強打　！！　　　");
   static const std::string kBlank(6, ' ');
   const PeopleStep step = StepPeople(p);
-  if (step.event == PeopleEvent::kRestart) throw RestartRun{};
+  if (step.event == PeopleEvent::kRestart) {
+    m.PlantEvent("restart");
+    throw RestartRun{};
+  }
   for (const PersonDraw& d : step.draws) {
     if (d.erase_column != 0) {
+      m.PlantEvent("pass " + std::to_string(d.person));
       for (int row = 12; row <= 19; ++row) m.PrintAt(row, d.erase_column, 5, kBlank);
     }
     DrawPerson(m, d.person, d.column, d.old_column);
   }
-  if (step.event == PeopleEvent::kHeadStrike) Accident(m, kHeadStrike);
+  if (step.event == PeopleEvent::kHeadStrike) {
+    m.PlantEvent("strike " + std::to_string(step.struck) + " " + std::to_string(p.DoorPos));
+    Accident(m, kHeadStrike);
+  }
 }
 
 }  // namespace plants

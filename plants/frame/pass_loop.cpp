@@ -34,7 +34,7 @@ void OutputStep(Plant& p, platform::Machine& m, const std::string& text) {
   }
   const PlantProfile& profile = ProfileOf(p.Number);
   for (int i = profile.outputs_used + 1; i <= 8; ++i) {
-    if (p.OutputState[i] == 1) ShowMessageBox(m, profile.output_refusal);
+    if (p.OutputState[i] == 1) Refuse(m, "output " + std::to_string(i), profile.output_refusal);
   }
   p.OutputByte = 0;
   for (int i = 1; i <= 8; ++i) p.OutputByte += p.OutputState[i] << (i - 1);
@@ -95,7 +95,7 @@ void TimeStep(Plant& p, platform::Machine& m, const std::string& text) {
 
 void InputStep(Plant& p, platform::Machine& m, const std::string& text) {
   const PlantProfile& profile = ProfileOf(p.Number);
-  if (!profile.input_refusal.empty()) ShowMessageBox(m, profile.input_refusal);
+  if (!profile.input_refusal.empty()) Refuse(m, "input", profile.input_refusal);
   const int wanted = FieldBytes(text, 6, 2) == "OF" ? 0 : 1;
   const int target = static_cast<int>(FieldValue(text, 16, 2));
   p.NextStep = p.MatInput == wanted ? target : p.CurrentStep + 1;
@@ -115,6 +115,7 @@ void RunPasses(Plant& p, platform::Machine& m) {
     p.CurrentStep = p.NextStep;
     // Step numbers outside 0..20 have no text: the run ends before reading one.
     if (p.CurrentStep > 20 || p.CurrentStep < 0) EndSimulatorRun(p, m);
+    m.PlantEvent("step " + std::to_string(p.CurrentStep));
     BeforeMark(p, m);
     MarkStepRow(m, p.CurrentStep + 1, 4);
     const std::string& text = p.Steps[p.CurrentStep];
@@ -125,12 +126,12 @@ void RunPasses(Plant& p, platform::Machine& m) {
     }
     const PlantProfile& profile = ProfileOf(p.Number);
     switch (KindOf(text)) {
-      case StepKind::kMyCommand: ShowMessageBox(m, profile.my_command_refusal);
+      case StepKind::kMyCommand: Refuse(m, "my", profile.my_command_refusal);
       case StepKind::kOutput: OutputStep(p, m, text); break;
       case StepKind::kCounter: CounterStep(p, m, text); break;
       case StepKind::kTime: TimeStep(p, m, text); break;
       case StepKind::kDigitalInput: InputStep(p, m, text); break;
-      case StepKind::kAnalogInput: ShowMessageBox(m, profile.ad_input_refusal);
+      case StepKind::kAnalogInput: Refuse(m, "ad", profile.ad_input_refusal);
       case StepKind::kJump: p.NextStep = static_cast<int>(FieldValue(text, 7, 2)); break;
       case StepKind::kEmpty:
       case StepKind::kUnrecognised: EndSimulatorRun(p, m);

@@ -38,6 +38,7 @@ struct Plant {
 
   // ---- intersection (PLANT4) ----
   std::array<int, 5> CarPos{};  // entries 1..4
+  std::array<int, 5> CarStood{};  // 1 while car 1..4 stands in its stop zone
 };
 
 }  // namespace plants

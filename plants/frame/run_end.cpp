@@ -21,6 +21,11 @@ void ShowMessageBox(platform::Machine& m, std::string_view sjis_message) {
   ReturnToTrainer(m);
 }
 
+void Refuse(platform::Machine& m, const std::string& what, std::string_view sjis_message) {
+  m.PlantEvent("refused " + what);
+  ShowMessageBox(m, sjis_message);
+}
+
 void Accident(platform::Machine& m, std::string_view sjis_message) {
   for (int hz = 5000; hz >= 200; hz -= 200) m.Tone(hz, 1);
   ShowMessageBox(m, sjis_message);

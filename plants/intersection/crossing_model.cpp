@@ -35,7 +35,10 @@ const CarRule& CarRuleOf(int car) {
 }
 
 void PlaceCars(Plant& p) {
-  for (int car = 1; car <= 4; ++car) p.CarPos[static_cast<std::size_t>(car)] = CarRuleOf(car).start;
+  for (int car = 1; car <= 4; ++car) {
+    p.CarPos[static_cast<std::size_t>(car)] = CarRuleOf(car).start;
+    p.CarStood[static_cast<std::size_t>(car)] = 0;
+  }
 }
 
 CarMove StepCar(Plant& p, int car) {

@@ -31,6 +31,10 @@ void EastWestHead(const Plant& p, platform::Machine& m, int x, int y) {
 }  // namespace
 
 void DrawSignalHeads(const Plant& p, platform::Machine& m) {
+  // Green, yellow, red of each road, as the heads show them.
+  std::string lamps = "signals ";
+  for (int n = 1; n <= 6; ++n) lamps += (n == 4 ? " " : "") + std::to_string(p.OutputState[static_cast<std::size_t>(n)]);
+  m.PlantEvent(lamps);
   NorthSouthHead(p, m, 140, 280);
   NorthSouthHead(p, m, 230, 150);
   EastWestHead(p, m, 140, 160);

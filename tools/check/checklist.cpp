@@ -1,0 +1,91 @@
+#include "tools/check/checklist.h"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace check {
+
+namespace {
+
+std::string Num(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+}  // namespace
+
+Limits DefaultLimits() {
+  return {
+      {"open_within", 1},     // the door starts to open after the mat turns on
+      {"close_within", 10},   // the door is closed after the mat is free
+      {"doorway_after", 1.6}, // PLANT1: the person reaches the doorway after stepping on (as in PLANT2)
+      {"yellow_min", 2},      // the yellow between green and red
+      {"all_red_min", 0.5},   // both reds before the other direction's green
+      {"green_within", 60},   // each direction's wait for green
+      {"step_slack", 0.5},    // two output steps that belong together may be this far apart
+  };
+}
+
+void SetLimit(Limits& limits, const std::string& assignment) {
+  const std::size_t eq = assignment.find('=');
+  const std::string name = assignment.substr(0, eq);
+  if (eq == std::string::npos || !limits.contains(name)) throw std::invalid_argument("unknown limit: " + assignment);
+  std::size_t used = 0;
+  double value = 0;
+  try {
+    value = std::stod(assignment.substr(eq + 1), &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != assignment.size() - eq - 1 || !(value >= 0) || value > 3600) {
+    throw std::invalid_argument("not a number of seconds (0 to 3600): " + assignment);
+  }
+  limits[name] = value;
+}
+
+std::vector<Check> ChecklistOf(int plant, const Limits& limits) {
+  const std::string open = Num(limits.at("open_within"));
+  const std::string close = Num(limits.at("close_within"));
+  const std::string yellow = Num(limits.at("yellow_min"));
+  const std::string green = Num(limits.at("green_within"));
+  if (plant == 1 || plant == 2) {
+    return {
+        {"strike", "ドアに頭をぶつけない", "No head strike"},
+        {"opens", "マットに乗って" + open + "秒以内にドアが開き始める",
+         "The door starts to open within " + open + " s of a person stepping on the mat"},
+        {"stays", "人がマットにいる間はドアが開いたまま", "The door stays open while someone is on the mat"},
+        {"closes", "マットが空いて" + close + "秒以内にドアが閉まる",
+         "The door closes within " + close + " s after the mat is free"},
+        {"passes", "人がドアを通り抜けられる", "People pass through"},
+    };
+  }
+  std::vector<Check> list = {
+      {"both", "両方向が同時に青（黄）にならない", "Never green (or yellow) in both directions at once"},
+      {"yellow", "青と赤の間に黄が" + yellow + "秒以上", "Yellow for at least " + yellow + " s between green and red"},
+      {"all_red", "反対方向が青になる前に、全部赤の時間がある",
+       "All red for a moment before the other direction turns green"},
+      {"green", "どちらの方向も" + green + "秒以内に青になる", "Each direction turns green within " + green + " s"},
+      {"collision", "車が衝突しない", "No collision"},
+      {"out78", "出力７・８を使わない", "Outputs 7 and 8 are never used"},
+  };
+  if (plant == 3) list.erase(list.begin() + 4);  // PLANT3 has no cars
+  return list;
+}
+
+std::vector<Verdict> Judge(const RunRecord& run, const Limits& limits) {
+  return run.plant <= 2 ? JudgeDoor(run, limits) : JudgeCrossing(run, limits);
+}
+
+std::string EndingJa(const RunRecord& run) {
+  const std::string at = Num(static_cast<double>(static_cast<long long>(run.end * 10)) / 10) + "秒";
+  switch (run.ending) {
+    case Ending::kTimeUp: return Num(run.minutes) + "分間 動作";
+    case Ending::kEnded: return at + "でプログラム終了";
+    case Ending::kRefused: return at + "で使えない命令";
+    case Ending::kAccident: return at + "で事故";
+  }
+  return "";
+}
+
+}  // namespace check
