@@ -62,6 +62,10 @@ class Browser:
                 raise RuntimeError('chromium has gone')
             self._buf += chunk
 
+    def before_each_page(self, source):
+        """Script run in every page before its own (a stand-in for a device API)."""
+        self.call('Page.addScriptToEvaluateOnNewDocument', source=source)
+
     def open(self, url):
         self.call('Page.navigate', url=url)
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The page in headless chromium: the main screen, the output menu, a visit
-to PLANT3 and back, a saved program after a reload.
+to PLANT3 and back, a saved program after a reload, a board on Web Serial.
    tests/web/page_test.py SITE_DIR"""
 import os
 import sys
@@ -72,10 +72,52 @@ def saved_program_survives_reload(site):
         b.close()
 
 
+# A StandardFirmata board behind a stand-in for Web Serial: it answers the
+# version query, reports its input port and A0 while set up, and keeps the
+# digital messages it is sent.
+FAKE_SERIAL = r"""
+(() => {
+  window.firmataDigital = [];
+  let push, setUp = false;
+  const readable = new ReadableStream({ start(c) { push = b => c.enqueue(new Uint8Array(b)); } });
+  const writable = new WritableStream({ write(chunk) {
+    for (let i = 0; i < chunk.length; ++i) {
+      const b = chunk[i];
+      if (b === 0xF9 || b === 0xFF) push([0xF9, 2, 5]);
+      if ((b & 0xF0) === 0xD0) setUp = true;
+      if ((b & 0xF0) === 0x90 && i + 2 < chunk.length) window.firmataDigital.push([b & 0x0F, chunk[i + 1] | (chunk[i + 2] << 7)]);
+    }
+  } });
+  setInterval(() => { if (setUp) { push([0x91, 0, 0]); push([0xE0, 0, 0]); } }, 200);
+  const port = { open: async () => {}, close: async () => {}, readable, writable };
+  Object.defineProperty(navigator, 'serial', { value: { requestPort: async () => port } });
+})();
+"""
+
+
+def board_on_web_serial(site):
+    b = Browser()
+    try:
+        b.before_each_page(FAKE_SERIAL)
+        b.open(page(site) + '?io=firmata')
+        b.wait_screen('main screen', is_main, 90)
+        b.eval("document.getElementById('connect').click()")
+        b.key('F7')  # the default program: its first step lights output 1 (pin 2)
+        until = time.monotonic() + 30
+        while time.monotonic() < until:
+            sent = b.eval('JSON.stringify(window.firmataDigital)')
+            if '[0,4]' in sent:
+                return
+            time.sleep(0.25)
+        raise AssertionError(f'output 1 never reached the board; it was sent {sent}')
+    finally:
+        b.close()
+
+
 def main():
     site = sys.argv[1]
     failed = 0
-    for test in (menus_and_plant3_visit, saved_program_survives_reload):
+    for test in (menus_and_plant3_visit, saved_program_survives_reload, board_on_web_serial):
         start = time.monotonic()
         try:
             test(site)
