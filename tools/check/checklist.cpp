@@ -1,5 +1,7 @@
 #include "tools/check/checklist.h"
 
+#include "tools/check/verdict_tally.h"
+
 #include <sstream>
 #include <stdexcept>
 
@@ -78,7 +80,7 @@ std::vector<Verdict> Judge(const RunRecord& run, const Limits& limits) {
 }
 
 std::string EndingJa(const RunRecord& run) {
-  const std::string at = Num(static_cast<double>(static_cast<long long>(run.end * 10)) / 10) + "秒";
+  const std::string at = Seconds(run.end) + "秒";
   switch (run.ending) {
     case Ending::kTimeUp: return Num(run.minutes) + "分間 動作";
     case Ending::kEnded: return at + "でプログラム終了";

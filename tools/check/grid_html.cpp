@@ -115,7 +115,11 @@ std::string Chart(const RunRecord& run, double t) {
       value = v;
     }
     if (!started) path += N(y(value));
-    path += " L" + N(x(std::min(to, run.end))) + " " + N(y(value));
+    const double end = x(std::min(to, run.end));
+    path += " L" + N(end) + " " + N(y(value));
+    // The area under the line, so that a lit output stands out from a dark one.
+    svg << "<path class=\"area\" d=\"" << path << " L" << N(end) << " " << base << " L" << N(x(from)) << " " << base
+        << " Z\" style=\"fill:" << tr.colour << "\"/>";
     svg << "<path d=\"" << path << "\" stroke=\"" << tr.colour << "\"/>";
   }
   const double bottom = row_h * static_cast<double>(traces.size()) + 12;
@@ -160,7 +164,7 @@ table.grid th, table.grid td { border: 1px solid #888; padding: 3px 6px; vertica
 table.grid th { background: #eee; }
 td.pass { background: #dfd; } td.fail { background: #fdd; } td.none { background: #f4f4f4; color: #666; }
 .failure { page-break-inside: avoid; border-top: 1px solid #ccc; margin-top: 1em; padding-top: 0.5em; display: flex; gap: 2em; flex-wrap: wrap; }
-.chart text { font-size: 11px; } .chart path { fill: none; stroke-width: 2; }
+.chart text { font-size: 11px; } .chart path { fill: none; stroke-width: 2; } .chart path.area { stroke: none; fill-opacity: 0.25; }
 .chart line.base { stroke: #ddd; } .chart line.fail { stroke: #c00; stroke-dasharray: 3 2; }
 ol.steps { font-family: monospace; margin: 0; padding-left: 2.5em; }
 ol.steps li.ran { background: #fcc; font-weight: bold; }
