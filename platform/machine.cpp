@@ -169,9 +169,10 @@ void ServeTraps(MachineCore& c) {
 namespace {
 
 // The chart moves on by a step while any change is still in its span; once
-// all its lines are flat the picture stands, and costs nothing.
+// all its lines are flat the picture stands, and costs nothing. (The state
+// the machine started in is drawn from the chart's left edge.)
 void ChartMoved(MachineCore& c) {
-  if (!c.backend->ShowsChart() || c.chart.samples.empty()) return;
+  if (!c.backend->ShowsChart() || c.chart.samples.size() < 2) return;
   const std::int64_t now = NowNs(c.clock);
   const std::int64_t step = now / kChartStepNs;
   if (step != c.chart_shown_step && now - c.chart.samples.back().ns <= kChartSpanNs + kChartStepNs) c.dirty = true;
@@ -185,21 +186,21 @@ void PresentIfDue(MachineCore& c) {
   if (!c.dirty) return;
   const std::int64_t host = HostNs(c.clock);
   if (host < c.next_frame_ns) return;
+  BoardState chart_board;
+  const BoardState* board = &c.board;
+  if (c.backend->ShowsChart()) {
+    chart_board = c.board;
+    c.chart_shown_step = NowNs(c.clock) / kChartStepNs;
+    chart_board.chart_end_ns = c.chart_shown_step * kChartStepNs;
+    chart_board.chart = ChartWindow(c.chart, chart_board.chart_end_ns);
+    board = &chart_board;
+  }
   if (c.backend->WantsPlanes()) {
-    c.backend->PresentPlanes(c.text, c.graphics, c.board);
+    c.backend->PresentPlanes(c.text, c.graphics, *board);
   } else {
     Frame& frame = *c.frame;
     ComposeFrame(c.text, c.graphics, frame);
-    if (c.backend->ShowsChart()) {
-      BoardState board = c.board;
-      const std::int64_t now = NowNs(c.clock);
-      c.chart_shown_step = now / kChartStepNs;
-      board.chart_end_ns = c.chart_shown_step * kChartStepNs;
-      board.chart = ChartWindow(c.chart, board.chart_end_ns);
-      c.backend->Present(frame, board);
-    } else {
-      c.backend->Present(frame, c.board);
-    }
+    c.backend->Present(frame, *board);
   }
   c.dirty = false;
   c.next_frame_ns = host + kFrameNs;

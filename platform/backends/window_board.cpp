@@ -142,7 +142,8 @@ void DrawChart(const BoardState& b, Canvas& c) {
   int last_ad_y = -1;
   for (std::size_t i = 0; i < b.chart.size(); ++i) {
     const ChartSample& s = b.chart[i];
-    const int x1 = std::max(kPlotLeft, ChartX(s.ns, b.chart_end_ns));
+    // The state the span starts in holds from its left edge.
+    const int x1 = i == 0 ? kPlotLeft : std::max(kPlotLeft, ChartX(s.ns, b.chart_end_ns));
     const int x2 = i + 1 < b.chart.size() ? ChartX(b.chart[i + 1].ns, b.chart_end_ns) - 1 : kPlotRight;
     if (x2 < x1) continue;  // a change within the same column: the later one shows
     for (int row = 0; row < 9; ++row) {

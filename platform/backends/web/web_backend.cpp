@@ -46,6 +46,7 @@ class WebBackend final : public Backend {
   explicit WebBackend(std::vector<ScriptItem> script) : script_(MakeHeadlessBackend(std::move(script))) {}
 
   bool RealTime() const override { return true; }
+  bool ShowsChart() const override { return true; }
   bool WantsPlanes() const override { return true; }
 
   void Present(const Frame& frame, const BoardState& board) override { Draw(frame, board); }
