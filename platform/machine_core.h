@@ -29,6 +29,9 @@ struct MachineSettings {
   std::function<std::optional<std::string>(const std::string&)> env;
   std::string cwd;               // host directory of the DOS current directory; "" = the process's
   std::string data_install_dir;  // tried for RIKORO.DAT before <exe>/../data
+  // Called with the name of each snapshot (a key script's SNAP, the end's
+  // "last"), files or not: how a test looks at the screen at a given moment.
+  std::function<void(std::string_view name)> on_snapshot;
   std::string snap_dir;          // "" = snapshots are not written
   std::string command_tail;      // Shift-JIS, as typed
   std::optional<std::int64_t> clock_start;  // local calendar seconds; default: host local time

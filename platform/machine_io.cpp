@@ -105,6 +105,7 @@ void FlushPrintRun(MachineCore& c) {
 }
 
 void WriteSnapshot(MachineCore& c, std::string_view name) {
+  if (c.settings.on_snapshot) c.settings.on_snapshot(name);
   if (c.settings.snap_dir.empty()) return;
   std::string base(name);
   for (char& ch : base)

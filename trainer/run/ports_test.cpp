@@ -25,7 +25,7 @@ TEST(Ports, DigitalInputIsBitTwoOfPort42) {
   const std::vector<Case> cases = {{251, 0, 0}, {0, 0, 0}, {4, 4, 6}, {255, 4, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.port_byte);
-    Bench b(Script({{2, "LEFT"}, {2.5, "ESC"}}), Program({"入力 ON  飛べ   1"}));
+    Bench b(Script({{2, "SNAP look"}, {2.5, "ESC"}}), Program({"入力 ON  飛べ   1"}));
     b.m->Core().bus.devices[0x42].in = [&c] { return static_cast<std::uint8_t>(c.port_byte); };
     b.Watch();
     b.Run();

@@ -25,7 +25,7 @@ const run_test::Seen& LookDuringWait(Bench& b) {
 }
 
 TEST(RunScreen, PanelWithOutputsAndBothInputs) {
-  std::vector<Timed> keys = {{0, "INPUT ON"}, {0, "AD 0"}, {3.5, "LEFT"}};
+  std::vector<Timed> keys = {{0, "INPUT ON"}, {0, "AD 0"}, {3.5, "SNAP look"}};
   Bench b(Script(keys), Program({"出力  3　ON", "入力 ON  飛べ   3", "入力2.5V以上飛べ   4", "時間   5秒"}));
   const run_test::Seen& s = LookDuringWait(b);
   // Output lamps: 3 lit, the others dark, each wired to the bus.
@@ -79,7 +79,7 @@ TEST(RunScreen, PanelWithOutputsAndBothInputs) {
 }
 
 TEST(RunScreen, MeterAtFullScaleReachesTheTop) {
-  Bench b(Script({{0, "NOAD"}, {3, "LEFT"}, {3.5, "ESC"}}), Program({"入力2.5V以上飛べ   1"}));
+  Bench b(Script({{0, "NOAD"}, {3, "SNAP look"}, {3.5, "ESC"}}), Program({"入力2.5V以上飛べ   1"}));
   const run_test::Seen& s = LookDuringWait(b);
   EXPECT_EQ(s.Pixel(590, 38), 4);
   EXPECT_EQ(s.Pixel(590, 39), 4);
@@ -88,7 +88,7 @@ TEST(RunScreen, MeterAtFullScaleReachesTheTop) {
 }
 
 TEST(RunScreen, NoPanelsForStepsThatAreNotThere) {
-  Bench b(Script({{3, "LEFT"}}), Program({"時間   5秒"}));
+  Bench b(Script({{3, "SNAP look"}}), Program({"時間   5秒"}));
   const run_test::Seen& s = LookDuringWait(b);
   EXPECT_EQ(s.Pixel(29, LampY(1)), 0);
   EXPECT_EQ(s.Pixel(19, LampY(1)), 0);
@@ -117,15 +117,14 @@ namespace {
 
 TEST(RunScreen, MatchesTheGolden) {
   // Outputs 1 and 6 on, input ON, 2.51 V, waiting in step 5.
-  Bench b(Script({{0, "INPUT ON"}, {0, "AD 128"}, {3.5, "LEFT"}}),
+  Bench b(Script({{0, "INPUT ON"}, {0, "AD 128"}, {3.5, "SNAP look"}}),
           Program({"出力  1　ON", "出力  6　ON", "入力 ON  飛べ   4", "入力2.5V以上飛べ   5", "時間   5秒", "飛べ   1"}));
   b.t.ProgramName = run_test::S("ﾗﾝﾌﾟ");
   std::string result = "no look was taken";
-  b.m->SetTrap(platform::trap::kLeft, [&b, &result] {
+  b.m->Core().settings.on_snapshot = [&b, &result](std::string_view) {
     result = platform::testing::MatchGolden(*b.m, platform::testing::GoldenDir("trainer/run/golden"), "run_screen");
     throw platform::Restart{};  // enough seen
-  });
-  b.m->ArmTrap(platform::trap::kLeft, true);
+  };
   EXPECT_THROW(b.Run(), platform::Restart);
   EXPECT_EQ(result, "");
 }

@@ -98,11 +98,11 @@ struct Seen {
   int Pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y) * platform::kScreenW + x]; }
 };
 
-// LEFT (trap 12, unused by a run) takes a look at the screen; one LEFT
-// every `step` seconds from `from` to `to`.
+// A look at the screen (the snapshot "look"), one every `step` seconds
+// from `from` to `to`.
 inline std::vector<Timed> Looks(double from, double to, double step) {
   std::vector<Timed> out;
-  for (double at = from; at <= to + 1e-9; at += step) out.push_back({at, "LEFT"});
+  for (double at = from; at <= to + 1e-9; at += step) out.push_back({at, "SNAP look"});
   return out;
 }
 
@@ -114,7 +114,6 @@ struct Bench {
     o.keys = keys + "WAIT 100000\n";
     o.cwd = dir;
     m = platform::testing::MakeHeadlessMachine(o);
-    start = m->SecondsSinceMidnight();
     t.Steps = steps;
     t.LoopSpeed = 650;
   }
@@ -124,14 +123,16 @@ struct Bench {
     for (auto s : steps) bytes += S(s) + "\r\n";
     m->WriteNewFile(S(name), bytes);
   }
-  // Every LEFT key during the run records the screen in `seen`.
+  // Every look during the run records the screen in `seen`, with the
+  // machine's time.
   void Watch() {
-    m->SetTrap(platform::trap::kLeft, [this] {
-      Seen s{m->SecondsSinceMidnight() - start, m->Core().text,
+    // The hook runs inside a machine call: it reads the clock (the trace's
+    // time), it makes no call of its own.
+    m->Core().settings.on_snapshot = [this](std::string_view) {
+      Seen s{platform::NowSeconds(m->Core().clock), m->Core().text,
              std::vector<std::uint8_t>(m->Core().graphics.pixels.begin(), m->Core().graphics.pixels.end())};
       seen.push_back(std::move(s));
-    });
-    m->ArmTrap(platform::trap::kLeft, true);
+    };
   }
   // The first look whose row shows `utf8` from column col; nullptr if none.
   const Seen* FirstShowing(int row, int col, std::string_view utf8) const {
@@ -159,7 +160,6 @@ struct Bench {
   int Pixel(int x, int y) const { return m->Point(x, y); }
 
   std::string dir;
-  double start = 0;
   std::vector<Seen> seen;
   std::unique_ptr<platform::Machine> m;
   Trainer t;
