@@ -24,67 +24,24 @@ const run_test::Seen& LookDuringWait(Bench& b) {
   return b.seen.back();
 }
 
-TEST(RunScreen, PanelWithOutputsAndBothInputs) {
-  std::vector<Timed> keys = {{0, "INPUT ON"}, {0, "AD 0"}, {3.5, "SNAP look"}};
-  Bench b(Script(keys), Program({"出力  3　ON", "入力 ON  飛べ   3", "入力2.5V以上飛べ   4", "時間   5秒"}));
-  const run_test::Seen& s = LookDuringWait(b);
-  // Output lamps: 3 lit, the others dark, each wired to the bus.
-  for (int n = 1; n <= 8; ++n) {
-    SCOPED_TRACE(n);
-    const int lit = n == 3;
-    EXPECT_EQ(s.Pixel(29, LampY(n)), lit ? 6 : 0) << "inside";
-    EXPECT_EQ(s.Pixel(19, LampY(n)), lit ? 6 : 1) << "outline";
-    EXPECT_EQ(s.Pixel(40, LampY(n)), lit ? 6 : 1) << "stub";
-    EXPECT_EQ(s.Pixel(148, 10 * n + 140), lit ? 6 : 1) << "wire end";
-    EXPECT_TRUE(s.Shows(2 * n + 1, 1, " " + std::to_string(n) + " "));
-    EXPECT_EQ(s.Colour(2 * n + 1, 2), 7);
+// The panel itself is the golden's (MatchesTheGolden); these are the meter's ends.
+TEST(RunScreen, MeterReachesTheTopAtFullScaleAndShowsOneLineAtZero) {
+  struct Case {
+    const char* converter;
+    const char* reading;
+    int top;     // pixel row 39, just under the frame
+    int bottom;  // pixel row 277, just over the zero line
+  } cases[] = {{"NOAD", "5.00", 4, 4}, {"AD 0", "0.00", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.converter);
+    Bench b(Script({{0, c.converter}, {3, "SNAP look"}, {3.5, "ESC"}}), Program({"入力2.5V以上飛べ   1", "飛べ   1"}));
+    const run_test::Seen& s = LookDuringWait(b);
+    EXPECT_EQ(s.Pixel(590, 38), c.top == 4 ? 4 : 1);
+    EXPECT_EQ(s.Pixel(590, 39), c.top);
+    EXPECT_EQ(s.Pixel(590, 277), c.bottom);
+    EXPECT_EQ(s.Pixel(590, 278), 4);
+    EXPECT_TRUE(s.Shows(19, 74, c.reading));
   }
-  // Output bus and its label.
-  EXPECT_EQ(s.Pixel(149, 96), 1);
-  EXPECT_EQ(s.Pixel(158, 288), 1);
-  EXPECT_EQ(s.Pixel(148, 96), 0);
-  EXPECT_TRUE(s.Shows(9, 14, "出力"));
-  EXPECT_EQ(s.Colour(9, 14), 7);
-  // Input bus, label, digital lamp (ON) and the wires at rest.
-  EXPECT_EQ(s.Pixel(481, 128), 1);
-  EXPECT_EQ(s.Pixel(489, 271), 1);
-  EXPECT_EQ(s.Pixel(490, 127), 0);
-  EXPECT_TRUE(s.Shows(13, 63, "入力"));
-  EXPECT_EQ(s.Pixel(598, 192), 6);
-  EXPECT_EQ(s.Pixel(576, 192), 1);
-  EXPECT_EQ(s.Pixel(620, 192), 1);
-  EXPECT_EQ(s.Pixel(598, 170), 1);
-  EXPECT_EQ(s.Pixel(598, 169), 0);
-  EXPECT_EQ(s.Pixel(520, 192), 1);
-  EXPECT_EQ(s.Pixel(544, 250), 1);
-  EXPECT_EQ(s.Pixel(570, 298), 1);
-  // Meter at 0 V: black inside, one red line at the bottom.
-  EXPECT_EQ(s.Pixel(586, 37), 1);
-  EXPECT_EQ(s.Pixel(596, 279), 1);
-  EXPECT_EQ(s.Pixel(590, 39), 0);
-  EXPECT_EQ(s.Pixel(590, 277), 0);
-  EXPECT_EQ(s.Pixel(590, 278), 4);
-  for (int i = 0; i <= 5; ++i) {
-    EXPECT_TRUE(s.Shows(18 - 3 * i, 76, std::to_string(i) + ".0"));
-    EXPECT_EQ(s.Colour(18 - 3 * i, 76), 7);
-  }
-  EXPECT_TRUE(s.Shows(19, 74, "0.00"));
-  EXPECT_EQ(s.Colour(19, 74), 6);
-  EXPECT_TRUE(s.Shows(19, 79, "V"));
-  EXPECT_EQ(s.Colour(19, 79), 7);
-  // The cell of F7 is red while the run lasts and yellow after it.
-  EXPECT_EQ(s.Pixel(416, 384), 4);
-  EXPECT_EQ(s.Pixel(448, 399), 4);
-  EXPECT_EQ(b.Pixel(420, 390), 6);
-}
-
-TEST(RunScreen, MeterAtFullScaleReachesTheTop) {
-  Bench b(Script({{0, "NOAD"}, {3, "SNAP look"}, {3.5, "ESC"}}), Program({"入力2.5V以上飛べ   1"}));
-  const run_test::Seen& s = LookDuringWait(b);
-  EXPECT_EQ(s.Pixel(590, 38), 4);
-  EXPECT_EQ(s.Pixel(590, 39), 4);
-  EXPECT_EQ(s.Pixel(590, 278), 4);
-  EXPECT_TRUE(s.Shows(19, 74, "5.00"));
 }
 
 TEST(RunScreen, NoPanelsForStepsThatAreNotThere) {
@@ -97,6 +54,9 @@ TEST(RunScreen, NoPanelsForStepsThatAreNotThere) {
   EXPECT_EQ(s.Pixel(586, 100), 0);
   EXPECT_FALSE(s.Shows(9, 14, "出力"));
   EXPECT_FALSE(s.Shows(13, 63, "入力"));
+  // The cell of F7 is red while the run lasts and yellow after it.
+  EXPECT_EQ(s.Pixel(416, 384), 4);
+  EXPECT_EQ(b.Pixel(420, 390), 6);
 }
 
 TEST(RunScreen, InputWireFlashesYellowDuringAnInputStep) {
