@@ -5,11 +5,14 @@
 #   bench/idle_window.sh [build dir]     (BENCH_SECONDS, BENCH_SETTLE to change the times)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/cpu_share.sh"
 build=$(cd "${1:-$root/build}" && pwd)
 exe=$build/app/rikoro
 seconds=${BENCH_SECONDS:-20}
-settle=${BENCH_SETTLE:-8}
-cpu_target=2      # % of one core
+# The title passes in 8 s; the board's timing chart moves on for 30 s after
+# the last port write (the restart's), then stands: idle is measured after both.
+settle=${BENCH_SETTLE:-35}
+cpu_target=0.5    # % of one core
 rss_target=51200  # kB (50 MB)
 
 [ -x "$exe" ] || { echo "idle_window: $exe is missing; build first" >&2; exit 2; }
@@ -39,20 +42,11 @@ for _ in $(seq 100); do [ -s "$work/pid" ] && break; sleep 0.1; done
 pid=$(cat "$work/pid" 2>/dev/null || true)
 [ -n "$pid" ] || { echo "idle_window: the trainer did not start" >&2; cat "$work/out.log" >&2; exit 2; }
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-alive() { kill -0 "$pid" 2>/dev/null || { echo "idle_window: the trainer ended early" >&2; cat "$work/out.log" >&2; exit 2; }; }
-
-sleep "$settle"; alive
-t0=$(ticks); s0=$(date +%s.%N)
-sleep "$seconds"; alive
-t1=$(ticks); s1=$(date +%s.%N)
+cpu=$(cpu_share idle_window "$pid" "$work/out.log" "$settle" "$seconds")
 hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
-hz=$(getconf CLK_TCK)
-
-cpu=$(awk -v a="$t0" -v b="$t1" -v s="$s0" -v e="$s1" -v hz="$hz" 'BEGIN { printf "%.2f", (b - a) / hz / (e - s) * 100 }')
 verdict=ok
-awk -v c="$cpu" -v t="$cpu_target" 'BEGIN { exit !(c < t) }' || verdict=over
+awk -v c="$cpu" -v t="$cpu_target" 'BEGIN { exit !(c <= t) }' || verdict=over
 [ "$hwm" -lt "$rss_target" ] || verdict=over
-printf 'idle main screen, %s s: CPU %s %% of one core (target < %s %%), max RSS %.1f MB (target < 50 MB): %s\n' \
+printf 'idle main screen, %s s: CPU %s %% of one core (target <= %s %%), max RSS %.1f MB (target < 50 MB): %s\n' \
   "$seconds" "$cpu" "$cpu_target" "$(awk -v k="$hwm" 'BEGIN { print k / 1024 }')" "$verdict"
 [ "$verdict" = ok ]

@@ -7,6 +7,7 @@
 set -euo pipefail
 mode=${1:?window or terminal}
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/cpu_share.sh"
 build=$(cd "${2:-$root/build}" && pwd)
 exe=$build/app/plant2
 seconds=${BENCH_SECONDS:-20}
@@ -52,15 +53,7 @@ for _ in $(seq 100); do [ -s "$work/pid" ] && break; sleep 0.1; done
 pid=$(cat "$work/pid" 2>/dev/null || true)
 [ -n "$pid" ] || { echo "plant_animation: plant2 did not start" >&2; cat "$work/out.log" >&2; exit 2; }
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-alive() { kill -0 "$pid" 2>/dev/null || { echo "plant_animation: plant2 ended early" >&2; cat "$work/out.log" >&2; exit 2; }; }
-
-sleep "$settle"; alive
-t0=$(ticks); s0=$(date +%s.%N)
-sleep "$seconds"; alive
-t1=$(ticks); s1=$(date +%s.%N)
-hz=$(getconf CLK_TCK)
-cpu=$(awk -v a="$t0" -v b="$t1" -v s="$s0" -v e="$s1" -v hz="$hz" 'BEGIN { printf "%.2f", (b - a) / hz / (e - s) * 100 }')
+cpu=$(cpu_share plant_animation "$pid" "$work/out.log" "$settle" "$seconds")
 verdict=ok
 awk -v c="$cpu" -v t="$cpu_target" 'BEGIN { exit !(c <= t) }' || verdict=over
 printf 'PLANT2 animation (%s), %s s: CPU %s %% of one core (target <= %s %%): %s\n' "$mode" "$seconds" "$cpu" "$cpu_target" "$verdict"
