@@ -137,10 +137,14 @@ void GPaint(GraphicsPlane& g, int x, int y, int fill, int border) {
   const int stop = border & 7;
   // Pixels already in the fill colour are passed through, not taken for a
   // border, so a visited map keeps the walk finite.
-  std::vector<bool> seen(static_cast<std::size_t>(kScreenW) * kScreenH, false);
+  if (g.paint_marks.empty() || ++g.paint_number == 0) {
+    g.paint_marks.assign(static_cast<std::size_t>(kScreenW) * kScreenH, 0);
+    g.paint_number = 1;
+  }
+  const std::uint32_t mark = g.paint_number;
   auto open = [&](int px, int py) {
     const auto i = static_cast<std::size_t>(py * kScreenW + px);
-    return !seen[i] && g.pixels[i] != stop;
+    return g.paint_marks[i] != mark && g.pixels[i] != stop;
   };
   std::vector<std::pair<int, int>> stack{{x, y}};
   while (!stack.empty()) {
@@ -153,7 +157,7 @@ void GPaint(GraphicsPlane& g, int x, int y, int fill, int border) {
     while (right < kScreenW - 1 && open(right + 1, sy)) ++right;
     for (int px = left; px <= right; ++px) {
       const auto i = static_cast<std::size_t>(sy * kScreenW + px);
-      seen[i] = true;
+      g.paint_marks[i] = mark;
       g.pixels[i] = ink;
     }
     // One seed per open run in the rows above and below.

@@ -1,6 +1,7 @@
 #pragma once
 // The 640 x 400 graphics plane: one palette index per pixel.
 #include <array>
+#include <vector>
 #include <cstdint>
 
 namespace platform {
@@ -12,6 +13,10 @@ struct GraphicsPlane {
   std::array<std::uint8_t, kScreenW * kScreenH> pixels{};
   double last_x = 0;  // the last point drawn
   double last_y = 0;
+  // The flood fill's visited marks: a pixel is visited in this fill when its
+  // mark equals the fill's number, so no map is cleared for each fill.
+  std::vector<std::uint32_t> paint_marks;
+  std::uint32_t paint_number = 0;
   int At(int x, int y) const;  // -1 outside
 };
 
