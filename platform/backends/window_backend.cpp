@@ -103,10 +103,19 @@ class WindowBackend final : public Backend {
       changed.push_back(SDL_Rect{0, top, kScreenW, y - top});
     }
     if (!shown_ || !(board == board_)) {
+      // The chart moves on by a step many times a second: alone, only its strip.
+      BoardState rest = board;
+      rest.chart = board_.chart;
+      rest.chart_end_ns = board_.chart_end_ns;
+      const bool chart_only = shown_ && rest == board_;
       board_ = board;
-      window::DrawBoard(board_, canvas_);
-      changed.push_back(SDL_Rect{kScreenW, 0, kCanvasW - kScreenW, kCanvasH});
-      changed.push_back(SDL_Rect{0, kScreenH, kScreenW, kCanvasH - kScreenH});  // the chart
+      if (chart_only) {
+        window::DrawChart(board_, canvas_);
+      } else {
+        window::DrawBoard(board_, canvas_);
+        changed.push_back(SDL_Rect{kScreenW, 0, kCanvasW - kScreenW, kCanvasH});
+      }
+      changed.push_back(SDL_Rect{0, window::kChartTop, kScreenW, kCanvasH - window::kChartTop});  // the chart
     }
     shown_ = true;
     if (!changed.empty()) Show(changed);

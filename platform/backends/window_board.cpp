@@ -128,6 +128,32 @@ int ChartX(std::int64_t ns, std::int64_t end_ns) {
 
 int AdY(int ad) { return kAdBottom - ad * (kAdBottom - kAdTop - 1) / 255; }
 
+
+// The clock's rate or pause, its buttons and the chart's save.
+void DrawControls(const BoardState& b, Canvas& c) {
+  static const std::string kSpeed = sjis::Sjis(u8"速度 ");
+  static const std::string kPaused = sjis::Sjis(u8"一時停止中");
+  static const std::string kPause = sjis::Sjis(u8"一時停止");
+  static const std::string kResume = sjis::Sjis(u8"再開");
+  static const std::string kSlower = sjis::Sjis(u8"遅く");
+  static const std::string kFaster = sjis::Sjis(u8"速く");
+  static const std::string kSave = sjis::Sjis(u8"CSV保存");
+  if (b.paused) {
+    Text(c, kLeft, kRateTop, kPaused, kLit);
+  } else {
+    Text(c, kLeft, kRateTop, kSpeed + RateText(b.rate_shift), b.rate_shift == 0 ? kLabel : kLit);
+  }
+  ButtonAt(c, kLeft, kRight, kPauseTop, kPauseBottom, b.paused ? kResume : kPause, b.paused);
+  ButtonAt(c, kLeft, kLeft + kHalf - 2, kRateButtonTop, kRateButtonBottom, kSlower, false, b.rate_shift < kSlowestRate);
+  ButtonAt(c, kLeft + kHalf + 2, kRight, kRateButtonTop, kRateButtonBottom, kFaster, false, b.rate_shift > 0);
+  ButtonAt(c, kLeft, kRight, kSaveTop, kSaveBottom, kSave, false);
+  Text(c, kLeft, kNoteTop, b.chart_note, kLabel);
+  Text(c, kLeft, kHintTop, "Ctrl+Space", kDim);
+  Text(c, kLeft, kHintTop + 18, "Ctrl+- Ctrl+=", kDim);
+}
+
+}  // namespace
+
 // The step chart: a bar while a signal is on, a low line while it is off,
 // and the A/D value as a line over its 0..5 V.
 void DrawChart(const BoardState& b, Canvas& c) {
@@ -165,31 +191,6 @@ void DrawChart(const BoardState& b, Canvas& c) {
     }
   }
 }
-
-// The clock's rate or pause, its buttons and the chart's save.
-void DrawControls(const BoardState& b, Canvas& c) {
-  static const std::string kSpeed = sjis::Sjis(u8"速度 ");
-  static const std::string kPaused = sjis::Sjis(u8"一時停止中");
-  static const std::string kPause = sjis::Sjis(u8"一時停止");
-  static const std::string kResume = sjis::Sjis(u8"再開");
-  static const std::string kSlower = sjis::Sjis(u8"遅く");
-  static const std::string kFaster = sjis::Sjis(u8"速く");
-  static const std::string kSave = sjis::Sjis(u8"CSV保存");
-  if (b.paused) {
-    Text(c, kLeft, kRateTop, kPaused, kLit);
-  } else {
-    Text(c, kLeft, kRateTop, kSpeed + RateText(b.rate_shift), b.rate_shift == 0 ? kLabel : kLit);
-  }
-  ButtonAt(c, kLeft, kRight, kPauseTop, kPauseBottom, b.paused ? kResume : kPause, b.paused);
-  ButtonAt(c, kLeft, kLeft + kHalf - 2, kRateButtonTop, kRateButtonBottom, kSlower, false, b.rate_shift < kSlowestRate);
-  ButtonAt(c, kLeft + kHalf + 2, kRight, kRateButtonTop, kRateButtonBottom, kFaster, false, b.rate_shift > 0);
-  ButtonAt(c, kLeft, kRight, kSaveTop, kSaveBottom, kSave, false);
-  Text(c, kLeft, kNoteTop, b.chart_note, kLabel);
-  Text(c, kLeft, kHintTop, "Ctrl+Space", kDim);
-  Text(c, kLeft, kHintTop + 18, "Ctrl+- Ctrl+=", kDim);
-}
-
-}  // namespace
 
 void DrawBoard(const BoardState& b, Canvas& c) {
   c.resize(static_cast<std::size_t>(kCanvasW) * kCanvasH);

@@ -27,6 +27,9 @@ void DrawCanvas(const Frame& frame, const BoardState& board, Canvas& out);
 // clock's controls too).
 void DrawScreenRows(const Frame& frame, int top, int bottom, Canvas& out);
 void DrawBoard(const BoardState& board, Canvas& out);
+// The timing chart alone, in its strip under the screen (kChartTop..).
+inline constexpr int kChartTop = kScreenH;
+void DrawChart(const BoardState& board, Canvas& out);
 
 enum class BoardPart { kNone, kSwitch, kKnob, kPlug };
 BoardPart BoardPartAt(int x, int y);
