@@ -15,6 +15,7 @@
 #include "platform/kit_end.h"
 #include "platform/machine_core.h"
 #include "platform/program_host.h"
+#include "tools/check/run_checklist.h"
 #ifdef RIKORO_HAVE_WINDOW
 #include "platform/backends/window_backend.h"
 #endif
@@ -121,5 +122,5 @@ int main(int argc, char** argv) {
     std::cerr << "rikoro: " << e.what() << "\n";
     return 2;
   }
-  return platform::RunHost(m, ProgramOfCommand(argv[0]), KitPrograms());
+  return platform::RunHost(m, ProgramOfCommand(argv[0]), KitPrograms(check::ShowRunChecklist));
 }

@@ -2,13 +2,25 @@
 #include <filesystem>
 
 #include "app/kit_programs.h"
+#include "platform/control.h"
+#include "platform/machine_core.h"
 #include "plants/plant_table.h"
 #include "trainer/shell/trainer_main.h"
 
-std::map<std::string, platform::ProgramEntry> KitPrograms() {
+std::map<std::string, platform::ProgramEntry> KitPrograms(AfterPlantRun after_plant) {
   std::map<std::string, platform::ProgramEntry> p;
   p["RIKORO"] = [](platform::Machine& m) { TrainerMain(m); };
-  for (int n = 1; n <= 4; ++n) p["PLANT" + std::to_string(n)] = [n](platform::Machine& m) { PlantMain(m, n); };
+  for (int n = 1; n <= 4; ++n) {
+    p["PLANT" + std::to_string(n)] = [n, after_plant](platform::Machine& m) {
+      const std::size_t trace_from = m.Core().trace.size();
+      try {
+        PlantMain(m, n);
+      } catch (const platform::StartProgramRequest&) {
+        if (after_plant) after_plant(m, n, trace_from);
+        throw;
+      }
+    };
+  }
   return p;
 }
 

@@ -19,6 +19,7 @@ struct KitRun {
   std::filesystem::path dir = platform::testing::MakeTempDir();  // the current directory
   std::map<std::string, std::string> env;                         // besides RIKORO_TRACE
   bool printer_file_default = false;  // true: printing goes to RIKORO.PRN without RIKORO_PRINTER
+  AfterPlantRun after_plant = nullptr;  // as the kit's executable passes it
   int status = -1;
 
   // Runs `program` (RIKORO, PLANT1..PLANT4) with the key script and the
@@ -34,7 +35,7 @@ struct KitRun {
     o.printer_file_default = printer_file_default;
     o.env["RIKORO_TRACE"] = (dir / "trace.txt").string();
     auto m = platform::testing::MakeHeadlessMachine(o);
-    status = platform::RunHost(*m, program, KitPrograms());
+    status = platform::RunHost(*m, program, KitPrograms(after_plant));
     return status;
   }
 

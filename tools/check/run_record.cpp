@@ -87,12 +87,43 @@ std::vector<Event> ParseTrace(const std::vector<std::string>& lines) {
   return events;
 }
 
-RunRecord RunSavedProgram(int plant, const StepTexts& steps, const std::string& sjis_name, double minutes,
-                          const MatPattern& mat, const std::filesystem::path& work_dir) {
+RunRecord RecordOfRun(int plant, const StepTexts& steps, double until, const std::vector<std::string>& trace,
+                      bool returned, double origin) {
   RunRecord r;
   r.plant = plant;
-  r.minutes = minutes;
+  r.minutes = until / 60;
   r.steps = steps;
+  r.events = ParseTrace(trace);
+  for (Event& e : r.events) e.t -= origin;
+  // The run is over at a refusal, an accident, or the program's end (whose
+  // last "out 40 00" only switches the plant off); else when time is up.
+  r.end = until;
+  std::vector<Event> kept;
+  bool started = false;
+  for (const Event& e : r.events) {
+    if (e.t > r.end) break;
+    if (e.kind == "step" && !started) {
+      started = true;
+      r.start = e.t;
+    }
+    kept.push_back(e);
+    if (e.kind == "refused" || e.kind == "strike" || e.kind == "collision") {
+      r.ending = e.kind == "refused" ? Ending::kRefused : Ending::kAccident;
+      r.end = e.t;
+      break;
+    }
+  }
+  if (r.ending == Ending::kTimeUp && returned) {
+    r.ending = Ending::kEnded;
+    if (!kept.empty() && kept.back().kind == "out") kept.pop_back();
+    r.end = kept.empty() ? r.start : kept.back().t;
+  }
+  r.events = std::move(kept);
+  return r;
+}
+
+RunRecord RunSavedProgram(int plant, const StepTexts& steps, const std::string& sjis_name, double minutes,
+                          const MatPattern& mat, const std::filesystem::path& work_dir) {
   {
     const std::filesystem::path hand_over = work_dir / "RIKORO$$";
     std::ofstream out(hand_over, std::ios::binary | std::ios::trunc);
@@ -117,35 +148,7 @@ RunRecord RunSavedProgram(int plant, const StepTexts& steps, const std::string& 
     returned = true;
   } catch (const platform::EndProgramRequest&) {
   }
-  r.events = ParseTrace(m.Core().trace);
-
-  // The run is over at a refusal, an accident, or the program's end (whose
-  // last "out 40 00" only switches the plant off); else when time is up.
-  r.end = minutes * 60;
-  std::vector<Event> kept;
-  bool started = false;
-  for (const Event& e : r.events) {
-    if (e.t > r.end) break;
-    if (e.kind == "step" && !started) {
-      started = true;
-      r.start = e.t;
-    }
-    if (e.kind == "refused" || e.kind == "strike" || e.kind == "collision") {
-      r.ending = e.kind == "refused" ? Ending::kRefused : Ending::kAccident;
-      r.end = e.t;
-      kept.push_back(e);
-      break;
-    }
-    kept.push_back(e);
-  }
-  if (r.ending == Ending::kTimeUp && returned) {
-    r.ending = Ending::kEnded;
-    if (!kept.empty() && kept.back().kind == "out") kept.pop_back();
-    r.end = 0;
-    for (const Event& e : kept) r.end = e.t;
-  }
-  r.events = std::move(kept);
-  return r;
+  return RecordOfRun(plant, steps, minutes * 60, m.Core().trace, returned);
 }
 
 }  // namespace check

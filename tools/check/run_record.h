@@ -54,6 +54,12 @@ std::string RunScript(int plant, double minutes, const MatPattern& mat);
 RunRecord RunSavedProgram(int plant, const StepTexts& steps, const std::string& sjis_name, double minutes,
                           const MatPattern& mat, const std::filesystem::path& work_dir);
 
+// The record of a run from its trace lines, their times counted from
+// `origin` and taken up to `until`; `returned`: the simulator started the
+// trainer at its end.
+RunRecord RecordOfRun(int plant, const StepTexts& steps, double until, const std::vector<std::string>& trace,
+                      bool returned, double origin = 0);
+
 // Trace lines as the machine writes them.
 std::vector<Event> ParseTrace(const std::vector<std::string>& lines);
 
