@@ -206,7 +206,9 @@ TEST(BadInput, MissingMenuFileLeavesEveryMenuOnTheMainScreen) {
   const auto before = d.Files();
   d.Pupil({"F1", "F2", "F3", "F4", "F5", "F8", "S-F6", "S-F7", "S-F9", "HELP", "HELP", "F1"}, WithEnv(none));
   ExpectMainScreen(d, before);
-  EXPECT_NE(d.Screen()[2].find("1 :出力  1　ON"), std::string::npos);  // the default program, untouched
+  // The default program, untouched from its first step to its last.
+  EXPECT_NE(d.Screen()[2].find("1 :出力  1　ON"), std::string::npos);
+  EXPECT_NE(d.Screen()[17].find("16:出力　8　OFF"), std::string::npos) << d.Screen()[17];
 }
 
 // A file without the section a screen needs ends the trainer with the

@@ -1,5 +1,5 @@
 // The trainer as a pupil meets it: a program of every step kind entered
-// through the menus only, and the menu file's failures.
+// through the menus only, and a menu file that ends too soon.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,15 +57,6 @@ TEST(MenuEntry, AnalogueInputStepWithTheConverterOption) {
   TrainerRun run;
   run.Trainer({"F6", "RET", "F5", "DOWN", "DOWN", "DOWN", "RET", "DOWN", "RET"}, "-A");
   EXPECT_EQ(run.Step("screen", 1), "入力1.0V未満飛べ→ 2へ");
-}
-
-TEST(MenuEntry, MissingMenuFileLeavesTheMainScreen) {
-  TrainerRun run;
-  run.env["RIKORO_DATA"] = (run.dir / "nothing-here").string();
-  run.Trainer({"F1", "RET", "F8", "RET"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.Step("screen", 1), "出力  1　ON");  // the default program, untouched
-  EXPECT_EQ(run.Step("screen", 16), "出力　8　OFF");
 }
 
 TEST(MenuEntry, MissingSectionEndsTheTrainerWithItsMessage) {
