@@ -16,17 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using platform::testing::Lines;
 using platform::testing::ReadFile;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 // A CSV row's cells as letters: P pass, F fail, - not reached (no quoted cells here).
 std::string Letters(const std::string& row) {

@@ -15,18 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using platform::testing::Lines;
 using platform::testing::ReadFile;
 using platform::testing::WriteFile;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 // The key script's items with a pause after each, so that no two keys
 // arrive together.

@@ -16,6 +16,9 @@ std::string ReadFile(const std::filesystem::path& path);
 // Writes a file whole (replacing it), making its directory first.
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
+// The lines of a text, each without its LF or CR LF.
+std::vector<std::string> Lines(const std::string& text);
+
 // The rows of the text snapshot <dir>/<name>.txt as it holds them (UTF-8,
 // 80 columns); none when there is no such snapshot.
 std::vector<std::string> SnapRows(const std::filesystem::path& dir, const std::string& name);
