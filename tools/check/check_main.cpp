@@ -140,7 +140,12 @@ int main(int argc, char** argv) {
   for (const std::string& input : inputs) {
     std::error_code ec;
     if (fs::is_directory(input, ec)) {
-      for (const fs::path& p : ProgramsIn(input)) programs.push_back(p);
+      try {
+        for (const fs::path& p : ProgramsIn(input)) programs.push_back(p);
+      } catch (const fs::filesystem_error& e) {
+        std::cerr << "rikoro-check: cannot list " << input << ": " << e.code().message() << "\n";
+        status = 1;
+      }
     } else {
       programs.push_back(input);
     }

@@ -162,6 +162,7 @@ h1 { font-size: 1.3em; } h2 { font-size: 1.1em; margin-top: 1.5em; }
 table.grid { border-collapse: collapse; font-size: 0.85em; }
 table.grid th, table.grid td { border: 1px solid #888; padding: 3px 6px; vertical-align: top; }
 table.grid th { background: #eee; }
+td.run { white-space: nowrap; }
 td.pass { background: #dfd; } td.fail { background: #fdd; } td.none { background: #f4f4f4; color: #666; }
 .failure { page-break-inside: avoid; border-top: 1px solid #ccc; margin-top: 1em; padding-top: 0.5em; display: flex; gap: 2em; flex-wrap: wrap; }
 .chart text { font-size: 11px; } .chart path { fill: none; stroke-width: 2; } .chart path.area { stroke: none; fill-opacity: 0.25; }
@@ -184,7 +185,7 @@ std::string GridHtml(const Grid& grid) {
   for (const Check& c : grid.checks) h << "<th>" << Escape(c.ja) << "<br><span class=\"en\">" << Escape(c.en) << "</span></th>";
   h << "</tr>\n";
   for (const GridRow& row : grid.rows) {
-    h << "<tr><td>" << Escape(row.name) << "</td><td>" << Escape(EndingJa(row.run)) << "</td>";
+    h << "<tr><td>" << Escape(row.name) << "</td><td class=\"run\">" << Escape(EndingJa(row.run)) << "</td>";
     for (const Verdict& v : row.verdicts) {
       switch (v.outcome) {
         case Outcome::kPass: h << "<td class=\"pass\">○ 合格</td>"; break;
