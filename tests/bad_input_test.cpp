@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "platform/testing.h"
 #include "trainer/storage/name_keyboard.h"
 #include "trainer/storage/storage_test_fixture.h"
+#include "tests/kit_run.h"
 
 namespace {
 
@@ -79,19 +81,46 @@ const std::string kDiskBox = "フロッピーディスクが入っていませ�
 
 struct Options {
   std::string args;
-  std::string env;            // more settings: "NAME=value ..."
-  bool unprivileged = false;  // as the user nobody, so that file modes hold
+  std::map<std::string, std::string> env;  // more settings
+  bool unprivileged = false;               // as the user nobody, so that file modes hold
 };
 Options WithArgs(std::string args) {
   Options o;
   o.args = std::move(args);
   return o;
 }
-Options WithEnv(std::string env, bool unprivileged = false) {
+Options WithEnv(std::map<std::string, std::string> env, bool unprivileged = false) {
   Options o;
   o.env = std::move(env);
   o.unprivileged = unprivileged;
   return o;
+}
+
+// The kit's real executable, for the runs that need a process of their own
+// (another user, two at once): the shell command of one run in `work` on
+// the kit's menu file in `kit`, outside settings cleared, the clock fixed.
+struct Executable {
+  fs::path work, kit, keys, snap, log;
+  fs::path trace = {};  // empty: no trace
+  std::map<std::string, std::string> env = {};
+  std::string exe = RIKORO_EXE;
+  std::string prefix = {};  // what starts it, such as setpriv
+  std::string args = {};
+
+  std::string Command() const {
+    std::string command = "cd '" + work.string() + "' && env -u rkdata -u RKDATA RIKORO_DATA='" + kit.string() + "'";
+    for (const auto& [name, value] : env) command += " " + name + "='" + value + "'";
+    command += " RIKORO_VIDEO=headless RIKORO_KEYS='" + keys.string() + "' RIKORO_SNAP='" + snap.string() + "'";
+    if (!trace.empty()) command += " RIKORO_TRACE='" + trace.string() + "'";
+    return command + " RIKORO_CLOCK='2026-03-15 10:00:00' timeout -k 5 120 " + prefix + "'" + exe + "' " + args + " >'" + log.string() +
+           "' 2>&1";
+  }
+};
+
+// The exit status of a command run by std::system, -1 if it did not exit.
+int ExitStatus(const std::string& command) {
+  const int w = std::system(command.c_str());
+  return WIFEXITED(w) ? WEXITSTATUS(w) : -1;
 }
 
 // A pupil's desk: `work` is the trainer's current directory; the desk holds
@@ -125,30 +154,28 @@ struct Desk {
   }
 
   // Runs the kit with a key script of raw lines; snapshots go to work/snap.
-  void Run(const std::vector<std::string>& script, const Options& o = {}, const std::string& program = "rikoro") {
+  // In-process unless it must run as another user.
+  void Run(const std::vector<std::string>& script, const Options& o = {}, const std::string& program = "RIKORO") {
     std::string text;
     for (const auto& line : script) text += line + "\n";
+    if (!o.unprivileged) {
+      kit_test::KitRun kit;
+      kit.dir = work;
+      kit.env = o.env;
+      kit.env.emplace("RIKORO_DATA", (dir / "kit").string());
+      kit.printer_file_default = true;  // as the kit's executable has it
+      status = kit.Run(text, o.args, program);
+      return;
+    }
     WriteFile(work / "keys.txt", text);
-    std::string exe = RIKORO_EXE;
-    std::string prefix;
-    if (o.unprivileged) {
-      // The build tree may be out of the user's reach: a copy of the program on the desk.
-      fs::copy_file(exe, dir / "rikoro", fs::copy_options::overwrite_existing);
-      exe = (dir / "rikoro").string();
-      prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-      fs::permissions(dir, fs::perms::all);
-    }
-    if (program != "rikoro") {
-      fs::create_symlink(exe, dir / program);
-      exe = (dir / program).string();
-    }
-    const std::string command = "cd '" + work.string() + "' && env -u rkdata -u RKDATA RIKORO_DATA='" +
-                                (dir / "kit").string() + "' " + o.env +
-                                " RIKORO_VIDEO=headless RIKORO_KEYS=keys.txt RIKORO_SNAP=snap RIKORO_TRACE=trace.txt"
-                                " RIKORO_CLOCK='2026-03-15 10:00:00' timeout -k 5 120 " +
-                                prefix + "'" + exe + "' " + o.args + " >'" + (dir / "run.log").string() + "' 2>&1";
-    status = std::system(command.c_str());
-    if (program != "rikoro") fs::remove(dir / program);
+    // The build tree may be out of the user's reach: a copy of the program on the desk.
+    fs::copy_file(RIKORO_EXE, dir / "rikoro", fs::copy_options::overwrite_existing);
+    fs::permissions(dir, fs::perms::all);
+    Executable e{work, dir / "kit", work / "keys.txt", work / "snap", dir / "run.log", work / "trace.txt", o.env};
+    e.exe = (dir / "rikoro").string();
+    e.prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    e.args = o.args;
+    status = ExitStatus(e.Command());
   }
 
   // The usual pupil: start-up's title and pauses, then each key a second
@@ -170,7 +197,8 @@ struct Desk {
     return platform::testing::SnapRows(work / "snap", snap);
   }
   std::string Trace() const { return ReadFile(work / "trace.txt"); }
-  std::string Log() const { return ReadFile(dir / "run.log"); }
+  // What the run said: the real executable's output, or the trace.
+  std::string Log() const { return fs::exists(dir / "run.log") ? ReadFile(dir / "run.log") : Trace(); }
 };
 
 // What a run must show: it ended cleanly, on the main screen or with the
@@ -201,7 +229,7 @@ std::string KitWithout(const std::string& tag) {
 
 TEST(BadInput, MissingMenuFileLeavesEveryMenuOnTheMainScreen) {
   Desk d;
-  const std::string none = "RIKORO_DATA='" + (d.dir / "none").string() + "'";
+  const std::map<std::string, std::string> none = {{"RIKORO_DATA", (d.dir / "none").string()}};
   WriteFile(d.work / "KEEP", OutputEightProgram());
   const auto before = d.Files();
   d.Pupil({"F1", "F2", "F3", "F4", "F5", "F8", "S-F6", "S-F7", "S-F9", "HELP", "HELP", "F1"}, WithEnv(none));
@@ -292,7 +320,7 @@ TEST(BadInput, SimulatorGivenAShortHandOverGoesBackToTheTrainer) {
     WriteFile(d.work / "KEEP", OutputEightProgram());
     const auto before = d.Files();
     WriteFile(d.work / "RIKORO$$", Lines(lines, n));
-    d.Run({"WAIT 3", "SNAP box", "RET", "WAIT 15", "SNAP screen"}, {}, "plant1");
+    d.Run({"WAIT 3", "SNAP box", "RET", "WAIT 15", "SNAP screen"}, {}, "PLANT1");
     const auto box = d.Screen("box");
     ASSERT_GE(box.size(), 14u);
     EXPECT_NE(box[13].find("RIKORO$$ からプログラムを読めません。"), std::string::npos) << box[13];
@@ -365,14 +393,14 @@ TEST(BadInput, MyCommandStepNamingAPathIsRefused) {
 // Each file the kit writes or reads in the data or current directory,
 // replaced in turn by a link to a file outside, a dangling link, a FIFO and
 // a link to /dev/zero. Nothing outside changes and nothing is created, no
-// run hangs (a run that does is stopped by `timeout` and fails), and each
+// run hangs (a run that does is stopped by the test's time limit and fails), and each
 // ends on the main screen or the system's own message.
 TEST(BadInput, LinksAndSpecialFilesInEveryPlaceTheKitReadsOrWrites) {
   struct Place {
     const char* what;
     std::string name;  // in work/
     std::vector<std::string> script;
-    std::string program = "rikoro";
+    std::string program = "RIKORO";
   };
   const std::vector<std::string> tail = {"WAIT 5", "RET", "WAIT 5", "ESC", "WAIT 20", "RET", "WAIT 15", "SNAP screen"};
   auto with_tail = [&](std::vector<std::string> keys) {
@@ -388,7 +416,7 @@ TEST(BadInput, LinksAndSpecialFilesInEveryPlaceTheKitReadsOrWrites) {
       // Without RIKORO_PRINTER the printer appends to this file of the kit's own.
       {"the printer file", "RIKORO.PRN", with_tail({"WAIT 15", "S-F8", "WAIT 2", "RET", "WAIT 5"})},
       // A simulator reads it first; the trainer then writes it for a launch.
-      {"the hand-over file", "RIKORO$$", with_tail({"WAIT 3", "RET", "WAIT 15", "S-F9", "WAIT 1", "RET"}), "plant1"},
+      {"the hand-over file", "RIKORO$$", with_tail({"WAIT 3", "RET", "WAIT 15", "S-F9", "WAIT 1", "RET"}), "PLANT1"},
   };
   struct Kind {
     const char* what;
@@ -412,7 +440,7 @@ TEST(BadInput, LinksAndSpecialFilesInEveryPlaceTheKitReadsOrWrites) {
       const auto before = d.Files();
       d.Run(place.script, {}, place.program);
       const bool menu_ends = place.name == "RIKORO.DAT" && std::string(kind.what) == "a link to a file outside";
-      EXPECT_EQ(d.status, menu_ends ? 256 : 0) << d.Log();  // the message's end: status 1
+      EXPECT_EQ(d.status, menu_ends ? 1 : 0) << d.Log();  // the message's end: status 1
       EXPECT_FALSE(fs::exists(d.dir / "created"));
       auto after = d.Files();
       after.erase("work/ABCD0315.LOG");  // the log, where it is a file of the kit's own
@@ -441,7 +469,7 @@ TEST(BadInput, MissingDataDirectoryShowsTheDiskBox) {
   Desk d;
   WriteFile(d.work / "KEEP", OutputEightProgram());
   const auto before = d.Files();
-  d.Pupil({"F9", "SNAP load", "RET", "F10", "SNAP save", "RET", "S-F10", "RET", "S-F1", "RET"}, WithEnv("rkdata='NOPE\\'"),
+  d.Pupil({"F9", "SNAP load", "RET", "F10", "SNAP save", "RET", "S-F10", "RET", "S-F1", "RET"}, WithEnv({{"rkdata", "NOPE\\"}}),
           true);
   for (const char* snap : {"load", "save"}) {
     const auto rows = d.Screen(snap);
@@ -467,7 +495,7 @@ TEST(BadInput, ReadOnlyDataDirectoryKeepsEveryFile) {
   std::vector<std::string> keys = {"F10"};
   for (const auto& k : PressNameKeys({1, kOkKey})) keys.push_back(k);
   for (const char* k : {"S-F10", "RET", "RET", "F9", "RET", "S-F1", "RET"}) keys.push_back(k);
-  d.Pupil(keys, WithEnv("rkdata='DATA\\'", true), true);
+  d.Pupil(keys, WithEnv({{"rkdata", "DATA\\"}}, true), true);
   ExpectMainScreen(d, before);
   EXPECT_NE(d.Screen()[2].find("1 :出力  1　ON"), std::string::npos);  // the program table as it was
 }
@@ -508,7 +536,7 @@ TEST(BadInput, ReadOnlyLogFileIsLeftAloneAndThePupilWorksOn) {
   fs::permissions(d.work, fs::perms::all);
   fs::permissions(d.work / "KUMI0315.LOG", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const auto before = d.Files();
-  d.Pupil({"F6", "RET", "F1", "RET", "F7", "WAIT 3", "ESC"}, WithEnv("", true));
+  d.Pupil({"F6", "RET", "F1", "RET", "F7", "WAIT 3", "ESC"}, WithEnv({}, true));
   ExpectMainScreen(d, before);
   EXPECT_NE(d.Screen()[2].find("1 :出力  1　ON"), std::string::npos);
 }
@@ -726,15 +754,12 @@ TEST(BadInput, TwoProcessesSavingOneNameAtOnce) {
     b.insert(b.begin() + 1, {"F6", "RET"});  // after the title
     WriteFile(d.dir / "a" / "keys.txt", Script(SaveKeys({1, kOkKey, 2, kOkKey}, "after")) + "WAIT 2\n");
     WriteFile(d.dir / "b" / "keys.txt", Script(b) + "WAIT 2\n");
-    std::string command = "cd '" + d.work.string() + "' && env -u rkdata -u RKDATA RIKORO_DATA='" + (d.dir / "kit").string() +
-                          "' RIKORO_VIDEO=headless RIKORO_CLOCK='2026-03-15 10:00:00'";
     std::string both;
     for (const char* p : {"a", "b"}) {
       const fs::path own = d.dir / p;
-      both += command + " RIKORO_KEYS='" + (own / "keys.txt").string() + "' RIKORO_SNAP='" + (own / "snap").string() +
-              "' timeout -k 5 120 '" + RIKORO_EXE + "' >'" + (own / "run.log").string() + "' 2>&1 & ";
+      both += Executable{d.work, d.dir / "kit", own / "keys.txt", own / "snap", own / "run.log"}.Command() + " & ";
     }
-    ASSERT_EQ(std::system(("(" + both + "wait)").c_str()), 0);
+    ASSERT_EQ(ExitStatus("(" + both + "wait)"), 0);
     const bool a_told = ShowsSameName(platform::testing::SnapRows(d.dir / "a" / "snap", "after"));
     const bool b_told = ShowsSameName(platform::testing::SnapRows(d.dir / "b" / "snap", "after"));
     EXPECT_NE(a_told, b_told) << "exactly one pupil is told";
