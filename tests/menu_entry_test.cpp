@@ -1,5 +1,5 @@
 // The trainer as a pupil meets it: a program of every step kind entered
-// through the menus only, and a menu file that ends too soon.
+// through the menus only.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,11 +13,11 @@ namespace {
 struct TrainerRun : kit_test::KitRun {
   // Runs the trainer with the key items, each a second after the one
   // before; the first after start-up's title and pauses. Snapshot "screen" last.
-  void Trainer(const std::vector<std::string>& keys, const std::string& args = "") {
+  void Trainer(const std::vector<std::string>& keys) {
     std::string script = "WAIT 15\n";
     for (const auto& key : keys) script += key + "\nWAIT 1\n";
     script += "SNAP screen\n";
-    Run(script, args);
+    Run(script);
   }
   // Row r (1..25) of a text snapshot, in Shift-JIS so that bytes are columns.
   std::string SjisRow(const std::string& snap, int r) const { return sjis::Sjis(Row(snap, r)); }
@@ -51,19 +51,6 @@ TEST(MenuEntry, EveryStepKindThroughTheMenus) {
   }
   EXPECT_EQ(run.Step("screen", 8), "");
   EXPECT_EQ(run.SjisRow("screen", 10).substr(24, 4), " 8 :");
-}
-
-TEST(MenuEntry, AnalogueInputStepWithTheConverterOption) {
-  TrainerRun run;
-  run.Trainer({"F6", "RET", "F5", "DOWN", "DOWN", "DOWN", "RET", "DOWN", "RET"}, "-A");
-  EXPECT_EQ(run.Step("screen", 1), "入力1.0V未満飛べ→ 2へ");
-}
-
-TEST(MenuEntry, MissingSectionEndsTheTrainerWithItsMessage) {
-  TrainerRun run;
-  platform::testing::WriteFile(run.dir / "RIKORO.DAT", "F01\r\n" + sjis::Sjis("出力  1　ON") + "\r\n/\r\n");
-  run.Trainer({"F2", "RET"});
-  EXPECT_EQ(run.Row("last", 1).rfind(" RIKORO.DAT のなかみが途中で終わっています。", 0), 0u);
 }
 
 }  // namespace

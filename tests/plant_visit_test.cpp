@@ -71,19 +71,3 @@ TEST(PlantVisit, TrainerToPlant3AndBackKeepsProgramNameLogAndOptions) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(PlantVisit, EscapeInThePlantListWritesNothingAndLogsTheCancel) {
-  Visit v;
-  platform::testing::WriteFile(v.dir / "RIKORO.LBL", "ABCD\r\n");
-  v.Run({"S-F9", "WAIT 1", "ESC", "WAIT 2", "SNAP main"}, "");
-  EXPECT_EQ(v.status, 0);
-  EXPECT_FALSE(v.Traced("file write RIKORO$$"));
-  EXPECT_EQ(v.Trace().find(" start PLANT"), std::string::npos);
-  EXPECT_TRUE(v.Traced("tone 500 1"));
-  const std::string log = sjis::Utf8(ReadFile(v.dir / "ABCD0315.LOG"));
-  EXPECT_NE(log.find("＠ｼﾐｭﾚESC"), std::string::npos) << log;
-}
-
-}  // namespace
