@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 using platform::testing::ReadFile;
 
 TEST(Screenshots, DocsShowTheScreensAsTheKitDrawsThemNow) {
-  const fs::path source = std::getenv("RIKORO_SOURCE_DIR");
+  const char* root = std::getenv("RIKORO_SOURCE_DIR");
+  ASSERT_NE(root, nullptr) << "RIKORO_SOURCE_DIR is set by ctest: run the test through it";
+  const fs::path source = root;
   const fs::path out = platform::testing::MakeTempDir();
   const std::string command = "RIKORO_BUILD='" + std::string(RIKORO_BUILD) + "' '" +
                               (source / "scripts/screenshots").string() + "' '" + out.string() + "' >'" +
