@@ -12,7 +12,6 @@
 namespace platform {
 namespace {
 
-bool IsTrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 bool IsSeparator(char ch) { return ch == '\\' || ch == '/'; }
 char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
@@ -21,16 +20,12 @@ char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a'
 // Splits Shift-JIS text into characters (1 or 2 bytes), checking each.
 std::vector<std::string_view> Chars(std::string_view s) {
   std::vector<std::string_view> out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (sjis::IsLead(b)) {
-      if (i + 1 >= s.size() || !IsTrail(static_cast<unsigned char>(s[i + 1]))) Fail(dos_error::kBadFileName);
-      out.push_back(s.substr(i, 2));
-      i += 2;
-    } else {
-      out.push_back(s.substr(i, 1));
-      ++i;
+  for (const sjis::Char c : sjis::Chars(s)) {
+    if (sjis::IsLead(static_cast<std::uint8_t>(c.bytes[0])) &&
+        (!c.IsDouble() || !sjis::IsTrail(static_cast<std::uint8_t>(c.bytes[1])))) {
+      Fail(dos_error::kBadFileName);
     }
+    out.push_back(c.bytes);
   }
   return out;
 }
@@ -52,10 +47,10 @@ void SplitBaseExt(std::string_view name, std::string_view& base, std::string_vie
 bool GlobMatch(std::string_view p, std::string_view s) {
   if (p.empty()) return s.empty();
   if (p[0] == '*') {
-    for (std::size_t i = 0;; i += static_cast<std::size_t>(sjis::CharLength(s, i))) {
-      if (GlobMatch(p.substr(1), s.substr(i))) return true;
-      if (i >= s.size()) return false;
-    }
+    // The star takes none, one, ... or all of the characters left.
+    for (const sjis::Char c : sjis::Chars(s))
+      if (GlobMatch(p.substr(1), s.substr(c.pos))) return true;
+    return GlobMatch(p.substr(1), {});
   }
   if (s.empty()) return false;
   const int pl = sjis::CharLength(p, 0);

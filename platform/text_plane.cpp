@@ -105,19 +105,18 @@ void TextPrint(TextPlane& t, std::string_view sjis) {
   // unless it could not fit in any row.
   const int width = ItemWidth(sjis);
   if (t.col > 1 && t.col + width - 1 > kTextCols && width <= kTextCols) TextNewLine(t);
-  for (std::size_t i = 0; i < sjis.size();) {
-    const auto byte = static_cast<std::uint8_t>(sjis[i]);
-    if (sjis::IsLead(byte) && i + 1 < sjis.size()) {
-      const auto code = static_cast<std::uint16_t>(byte << 8 | static_cast<std::uint8_t>(sjis[i + 1]));
-      i += 2;
+  const sjis::Chars chars(sjis);
+  for (auto it = chars.begin(); it != chars.end(); ++it) {
+    const sjis::Char c = *it;
+    if (c.IsDouble()) {
       // Past column 80, or straddling it: the character starts the next row.
       if (t.col >= kTextCols) TextNewLine(t);
-      PutWide(t, code);
+      PutWide(t, c.Code());
       continue;
     }
-    ++i;
+    const auto byte = static_cast<std::uint8_t>(c.bytes[0]);
     if (byte == '\r' || byte == '\n') {
-      if (byte == '\r' && i < sjis.size() && sjis[i] == '\n') ++i;
+      if (byte == '\r' && c.pos + 1 < sjis.size() && sjis[c.pos + 1] == '\n') ++it;  // CR LF: one new line
       TextNewLine(t);
       continue;
     }

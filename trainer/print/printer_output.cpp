@@ -9,30 +9,24 @@ namespace {
 
 void SendByte(platform::Machine& m, char byte) { m.PrinterByte(static_cast<std::uint8_t>(byte)); }
 
-void SendJis(platform::Machine& m, std::string_view text, std::size_t i) {
-  const auto code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[i]) << 8 |
-                                               static_cast<std::uint8_t>(text[i + 1]));
-  const std::uint16_t jis = sjis::ToJis(code);
+void SendJis(platform::Machine& m, sjis::Char c) {
+  const std::uint16_t jis = sjis::ToJis(c.Code());
   m.PrinterByte(static_cast<std::uint8_t>(jis >> 8));
   m.PrinterByte(static_cast<std::uint8_t>(jis & 0xFF));
 }
 
-bool IsDoubleAt(std::string_view text, std::size_t i) { return sjis::CharLength(text, i) == 2; }
-
 }  // namespace
 
 void PrintText(platform::Machine& m, std::string_view sjis_text) {
-  for (std::size_t i = 0; i < sjis_text.size();) {
-    if (IsDoubleAt(sjis_text, i)) {
+  for (const sjis::Char c : sjis::Chars(sjis_text)) {
+    if (c.IsDouble()) {
       SendByte(m, kEsc);
       SendByte(m, 'K');
-      SendJis(m, sjis_text, i);
+      SendJis(m, c);
       SendByte(m, kEsc);
       SendByte(m, 'H');
-      i += 2;
     } else {
-      SendByte(m, sjis_text[i]);
-      i += 1;
+      SendByte(m, c.bytes[0]);
     }
   }
 }
@@ -40,14 +34,12 @@ void PrintText(platform::Machine& m, std::string_view sjis_text) {
 void PrintKanjiLine(platform::Machine& m, std::string_view sjis_text) {
   SendByte(m, kEsc);
   SendByte(m, 'K');
-  for (std::size_t i = 0; i < sjis_text.size();) {
-    if (IsDoubleAt(sjis_text, i)) {
-      SendJis(m, sjis_text, i);
-      i += 2;
+  for (const sjis::Char c : sjis::Chars(sjis_text)) {
+    if (c.IsDouble()) {
+      SendJis(m, c);
     } else {
       SendByte(m, '\0');
-      SendByte(m, sjis_text[i]);
-      i += 1;
+      SendByte(m, c.bytes[0]);
     }
   }
   SendByte(m, kEsc);
