@@ -2,39 +2,24 @@
 // the PDF sheet and the system's printer through lp.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/sjis.h"
 #include "common/step_text.h"
+#include "platform/testing/commands.h"
 #include "platform/testing/files.h"
 #include "tests/kit_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using platform::testing::CommandOutput;
+using platform::testing::OneBlank;
 using platform::testing::ReadFile;
-
-// The output of a command line.
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-// Blanks (half and full width) run together as one, as text copied from a page.
-std::string OneBlank(const std::string& utf8) {
-  return std::regex_replace(std::regex_replace(utf8, std::regex("\u3000"), " "), std::regex(" +"), " ");
-}
 
 // The process's PATH with a directory in front, for as long as it lives.
 class PathFront {
@@ -84,8 +69,8 @@ TEST(Printing, PdfPrinterWritesAnA4SheetWithEveryStepAndNeverOverwrites) {
   const fs::path second = p.File("sheet-2.pdf");
   ASSERT_TRUE(fs::exists(first) && fs::exists(second)) << p.log;
   EXPECT_FALSE(fs::exists(p.File("RIKORO.PRN")));
-  EXPECT_NE(Output("pdfinfo '" + first.string() + "'").find("(A4)"), std::string::npos);
-  const std::string text = OneBlank(Output("pdftotext -layout '" + first.string() + "' -"));
+  EXPECT_NE(CommandOutput("pdfinfo '" + first.string() + "'").find("(A4)"), std::string::npos);
+  const std::string text = OneBlank(CommandOutput("pdftotext -layout '" + first.string() + "' -"));
   const StepTexts steps = DefaultProgram();
   for (int i = 1; i <= 20; ++i) {
     // The label's leading blank falls on the side bar.

@@ -1,36 +1,22 @@
 // rikoro-sheet on saved programs: the printed sheet, then the flowchart.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "common/program_files.h"
 #include "common/sjis.h"
 #include "platform/testing.h"
+#include "platform/testing/commands.h"
 #include "platform/testing/files.h"
 #include "platform/testing/golden.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using platform::testing::CommandOutput;
+using platform::testing::OneBlank;
 using platform::testing::ReadFile;
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-// Blanks (half and full width) run together as one.
-std::string OneBlank(const std::string& utf8) {
-  return std::regex_replace(std::regex_replace(utf8, std::regex("\u3000"), " "), std::regex(" +"), " ");
-}
 
 // A saved program as the trainer writes it: 20 lines of Shift-JIS with CR LF.
 void Save(const fs::path& file, const StepTexts& steps) {
@@ -40,8 +26,8 @@ void Save(const fs::path& file, const StepTexts& steps) {
 }
 
 std::string Sheet(const fs::path& dir, const std::string& args) {
-  return Output("cd '" + dir.string() + "' && RIKORO_CLOCK='2026-03-15 10:00:00' '" RIKORO_SHEET_EXE "' " + args +
-                " 2>&1; echo status=$?");
+  return CommandOutput("cd '" + dir.string() + "' && RIKORO_CLOCK='2026-03-15 10:00:00' '" RIKORO_SHEET_EXE "' " + args +
+                       " 2>&1; echo status=$?");
 }
 
 TEST(SheetTool, EachProgramGivesItsSheetAndItsFlowchart) {
@@ -53,17 +39,17 @@ TEST(SheetTool, EachProgramGivesItsSheetAndItsFlowchart) {
   Save(dir / "ﾙｰﾌﾟ", loop);
 
   EXPECT_NE(Sheet(dir, "SAMPLE -o one.pdf").find("status=0"), std::string::npos);
-  EXPECT_NE(Output("pdfinfo " + (dir / "one.pdf").string()).find("Pages:           2"), std::string::npos);
-  const std::string sheet = Output("pdftotext -f 1 -l 1 -layout " + (dir / "one.pdf").string() + " -");
+  EXPECT_NE(CommandOutput("pdfinfo " + (dir / "one.pdf").string()).find("Pages:           2"), std::string::npos);
+  const std::string sheet = CommandOutput("pdftotext -f 1 -l 1 -layout " + (dir / "one.pdf").string() + " -");
   EXPECT_NE(sheet.find("SAMPLE"), std::string::npos);
   EXPECT_NE(sheet.find("2026-03-15"), std::string::npos);
-  const std::string chart = OneBlank(Output("pdftotext -layout -f 2 -l 2 " + (dir / "one.pdf").string() + " -"));
+  const std::string chart = OneBlank(CommandOutput("pdftotext -layout -f 2 -l 2 " + (dir / "one.pdf").string() + " -"));
   for (const char* text : {"はじめ", "おわり", "名前", "出力 8 OFF"}) EXPECT_NE(chart.find(text), std::string::npos) << text;
 
   // Two programs, readings over the kanji, and a name already taken.
   EXPECT_NE(Sheet(dir, "SAMPLE ﾙｰﾌﾟ --ruby -o one.pdf").find("one-2.pdf"), std::string::npos);
-  EXPECT_NE(Output("pdfinfo " + (dir / "one-2.pdf").string()).find("Pages:           4"), std::string::npos);
-  const std::string ruby = Output("pdftotext -f 4 -l 4 " + (dir / "one-2.pdf").string() + " -");
+  EXPECT_NE(CommandOutput("pdfinfo " + (dir / "one-2.pdf").string()).find("Pages:           4"), std::string::npos);
+  const std::string ruby = CommandOutput("pdftotext -f 4 -l 4 " + (dir / "one-2.pdf").string() + " -");
   for (const char* text : {"しゅつりょく", "かい", "3回"}) EXPECT_NE(ruby.find(text), std::string::npos) << text;
 
   EXPECT_NE(Sheet(dir, "NOSUCH").find("rikoro-sheet: NOSUCH: no such saved program"), std::string::npos);
@@ -74,7 +60,7 @@ TEST(SheetTool, FirstPageMatchesItsGolden) {
   const fs::path dir = platform::testing::MakeTempDir();
   Save(dir / "SAMPLE", DefaultProgram());
   ASSERT_NE(Sheet(dir, "SAMPLE -o sheet.pdf").find("status=0"), std::string::npos);
-  Output("pdftoppm -r 60 -png -f 1 -l 1 -singlefile " + (dir / "sheet.pdf").string() + " " + (dir / "page").string());
+  CommandOutput("pdftoppm -r 60 -png -f 1 -l 1 -singlefile " + (dir / "sheet.pdf").string() + " " + (dir / "page").string());
   const fs::path golden = fs::path(platform::testing::GoldenDir("tools/sheet/golden")) / "sheet_page1.png";
   const std::string actual = ReadFile(dir / "page.png");
   ASSERT_FALSE(actual.empty());
