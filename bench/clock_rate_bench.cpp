@@ -3,13 +3,13 @@
 // as a teacher does), and the host CPU of a paused machine against the
 // idle main screen's key wait. Start it through bench/clock_rate.sh (Xvfb).
 #include <SDL.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <thread>
 
+#include "bench/bench_clock.h"
 #include "common/sjis.h"
 #include "platform/backends/window_backend.h"
 #include "platform/machine.h"
@@ -23,16 +23,8 @@ namespace {
 constexpr double kRetraceHz = 56.4;
 constexpr double kMeasureSeconds = 10;
 
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto s = [](const timeval& tv) { return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6; };
-  return s(u.ru_utime) + s(u.ru_stime);
-}
+using bench::CpuSeconds;
+using bench::Now;
 
 // A key pressed with Ctrl, as the window gets it (SDL's queue takes events from any thread).
 void PressCtrl(SDL_Keycode key) {

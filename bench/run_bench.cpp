@@ -2,12 +2,10 @@
 // step lasts against 570 retraces of 56.4 Hz, the host CPU it takes, and
 // how many steps a second a tight jump loop makes at each pacing class.
 // Start it through bench/run_bench.sh (SDL's dummy video driver).
-#include <sys/resource.h>
-
-#include <chrono>
 #include <cstdio>
 #include <memory>
 
+#include "bench/bench_clock.h"
 #include "common/sjis.h"
 #include "platform/backends/window_backend.h"
 #include "platform/machine.h"
@@ -19,16 +17,8 @@ namespace {
 
 constexpr double kRetraceHz = 56.4;
 
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto s = [](const timeval& tv) { return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6; };
-  return s(u.ru_utime) + s(u.ru_stime);
-}
+using bench::CpuSeconds;
+using bench::Now;
 
 void TimeStepLength(Trainer& t, platform::Machine& m) {
   t.Steps = {};
