@@ -8,28 +8,17 @@
 #include "common/sjis.h"
 #include "tools/check/grid.h"
 #include "tools/check/verdict_tally.h"
+#include "tools/common/html_text.h"
 
 namespace check {
 
 namespace {
 
+using tools::HtmlEscape;
+
 constexpr double kBefore = 10;  // seconds of chart before a failure
 constexpr double kAfter = 2;
 constexpr double kMarkedSpan = 1;  // the steps that ran this long before a failure are marked
-
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 std::string Utf8Step(const std::string& sjis_text) {
   try {
@@ -96,7 +85,7 @@ std::string Chart(const RunRecord& run, double t) {
     const Trace& tr = traces[i];
     const double base = row_h * static_cast<double>(i + 1) - 4;
     auto y = [&](double v) { return base - v / tr.top * (row_h - 8); };
-    svg << "<text x=\"2\" y=\"" << base << "\">" << Escape(tr.label) << "</text>";
+    svg << "<text x=\"2\" y=\"" << base << "\">" << HtmlEscape(tr.label) << "</text>";
     svg << "<line class=\"base\" x1=\"" << left << "\" y1=\"" << base << "\" x2=\"" << left + width << "\" y2=\"" << base << "\"/>";
     double value = 0;
     std::string path = "M" + N(x(from)) + " ";
@@ -149,7 +138,7 @@ std::string Steps(const RunRecord& run, double t) {
   out << "<ol class=\"steps\">";
   for (int i = 1; i <= last; ++i) {
     out << "<li" << (ran.contains(i) ? " class=\"ran\"" : "") << ">"
-        << Escape(Utf8Step(run.steps[static_cast<std::size_t>(i)])) << "</li>";
+        << HtmlEscape(Utf8Step(run.steps[static_cast<std::size_t>(i)])) << "</li>";
   }
   out << "</ol>";
   return out.str();
@@ -179,18 +168,18 @@ std::string GridHtml(const Grid& grid) {
   const std::string plant = "PLANT" + std::to_string(grid.plant);
   h << "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\"><title>" << plant
     << " 動作チェック</title><style>" << kStyle << "</style></head><body>\n";
-  h << "<h1>" << plant << " 動作チェック <span class=\"en\">Behaviour checklist, " << Escape(N(grid.minutes))
+  h << "<h1>" << plant << " 動作チェック <span class=\"en\">Behaviour checklist, " << HtmlEscape(N(grid.minutes))
     << " machine minutes per program</span></h1>\n";
   h << "<table class=\"grid\"><tr><th>プログラム<br><span class=\"en\">Program</span></th><th>実行<br><span class=\"en\">Run</span></th>";
-  for (const Check& c : grid.checks) h << "<th>" << Escape(c.ja) << "<br><span class=\"en\">" << Escape(c.en) << "</span></th>";
+  for (const Check& c : grid.checks) h << "<th>" << HtmlEscape(c.ja) << "<br><span class=\"en\">" << HtmlEscape(c.en) << "</span></th>";
   h << "</tr>\n";
   for (const GridRow& row : grid.rows) {
-    h << "<tr><td>" << Escape(row.name) << "</td><td class=\"run\">" << Escape(EndingJa(row.run)) << "</td>";
+    h << "<tr><td>" << HtmlEscape(row.name) << "</td><td class=\"run\">" << HtmlEscape(EndingJa(row.run)) << "</td>";
     for (const Verdict& v : row.verdicts) {
       switch (v.outcome) {
         case Outcome::kPass: h << "<td class=\"pass\">○ 合格</td>"; break;
         case Outcome::kNotReached: h << "<td class=\"none\">－ 未到達</td>"; break;
-        case Outcome::kFail: h << "<td class=\"fail\">× " << Escape(Seconds(v.time)) << "秒<br>" << Escape(v.what) << "</td>"; break;
+        case Outcome::kFail: h << "<td class=\"fail\">× " << HtmlEscape(Seconds(v.time)) << "秒<br>" << HtmlEscape(v.what) << "</td>"; break;
       }
     }
     h << "</tr>\n";
@@ -201,8 +190,8 @@ std::string GridHtml(const Grid& grid) {
     for (std::size_t i = 0; i < row.verdicts.size() && i < grid.checks.size(); ++i) {
       const Verdict& v = row.verdicts[i];
       if (v.outcome != Outcome::kFail) continue;
-      h << "<div class=\"failure\"><div><b>" << Escape(row.name) << "</b>: " << Escape(grid.checks[i].ja) << "<br>"
-        << Escape(Seconds(v.time)) << "秒 " << Escape(v.what) << "<br>" << Chart(row.run, v.time) << "</div><div>"
+      h << "<div class=\"failure\"><div><b>" << HtmlEscape(row.name) << "</b>: " << HtmlEscape(grid.checks[i].ja) << "<br>"
+        << HtmlEscape(Seconds(v.time)) << "秒 " << HtmlEscape(v.what) << "<br>" << Chart(row.run, v.time) << "</div><div>"
         << Steps(row.run, v.time) << "</div></div>\n";
     }
   }

@@ -5,24 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/common/html_text.h"
+
 namespace report {
 
 namespace {
 
-std::string Esc(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+using tools::HtmlEscape;
 
 std::string Heading(const char* tag, const std::string& ja, const std::string& en) {
   return std::string("<") + tag + ">" + ja + " <span class=\"en\">" + en + "</span></" + tag + ">\n";
@@ -131,7 +120,7 @@ std::string Timeline(const DayRow& d, const std::vector<CommandRow>& records) {
     const double y = k == Kind::kOther || k == Kind::kStart ? kAxis - 6 : kAxis - 14;
     std::snprintf(buf, sizeof buf, "<circle class=\"%s\" cx=\"%.1f\" cy=\"%.1f\" r=\"%.0f\" fill-opacity=\"0.85\"><title>",
                   KindClass(k), x(t), y, r);
-    s += buf + Esc(Hms(t) + " " + c.command + (c.program.empty() ? "" : " " + c.program)) + "</title></circle>";
+    s += buf + HtmlEscape(Hms(t) + " " + c.command + (c.program.empty() ? "" : " " + c.program)) + "</title></circle>";
   }
   return s + "</svg>\n";
 }
@@ -156,7 +145,7 @@ std::string ClassTable(const ClassReport& r) {
   for (const PupilReport& p : r.pupils) {
     int m = 0;
     for (const DayRow& d : p.days) m += d.Minutes();
-    s += SummaryRow(Esc(p.label), static_cast<int>(p.days.size()), p.total, m, false);
+    s += SummaryRow(HtmlEscape(p.label), static_cast<int>(p.days.size()), p.total, m, false);
     all.sessions += p.total.sessions;
     all.commands += p.total.commands;
     all.runs += p.total.runs;
@@ -171,7 +160,7 @@ std::string ClassTable(const ClassReport& r) {
 }
 
 std::string PupilSection(const PupilReport& p) {
-  std::string s = "<section class=\"pupil\">\n" + Heading("h2", Esc(p.label), "Pupil or group");
+  std::string s = "<section class=\"pupil\">\n" + Heading("h2", HtmlEscape(p.label), "Pupil or group");
 
   s += Heading("h3", "日ごとの操作", "Commands by day") + Legend();
   for (std::size_t i = 0; i < p.days.size(); ++i) {
@@ -187,7 +176,7 @@ std::string PupilSection(const PupilReport& p) {
       // Saves, loads and visits say which program they were about.
       const Kind k = KindOf(c);
       const bool named = (k == Kind::kSave || k == Kind::kLoad || k == Kind::kSimulator) && !c.program.empty();
-      s += "<span>" + Hm(t) + " " + Esc(c.command.empty() ? "—" : c.command) + (named ? "「" + Esc(c.program) + "」" : "") +
+      s += "<span>" + Hm(t) + " " + HtmlEscape(c.command.empty() ? "—" : c.command) + (named ? "「" + HtmlEscape(c.program) + "」" : "") +
            "</span>";
     }
     s += "</p></div>\n";
@@ -207,11 +196,11 @@ std::string PupilSection(const PupilReport& p) {
 
   s += Heading("h3", "最後に記録されたプログラム", "Program as last logged");
   s += "<p class=\"meta\">" + std::string(p.program_name.empty() ? "（名前なし <span class=\"en\">no name</span>）"
-                                                                  : "ﾌﾟﾛｸﾞﾗﾑ " + Esc(p.program_name)) +
+                                                                  : "ﾌﾟﾛｸﾞﾗﾑ " + HtmlEscape(p.program_name)) +
        "　" + DateText(p.program_date) + " " + Hms(p.program_time) + "</p>\n<ol class=\"program\">";
   for (int i = 1; i <= 20; ++i) {
     const std::string& step = p.program[static_cast<std::size_t>(i)];
-    s += step.empty() ? "<li class=\"empty\">—</li>" : "<li>" + Esc(step) + "</li>";
+    s += step.empty() ? "<li class=\"empty\">—</li>" : "<li>" + HtmlEscape(step) + "</li>";
   }
   s += "</ol>\n";
 
@@ -226,7 +215,7 @@ std::string PupilSection(const PupilReport& p) {
     for (std::size_t i = 0; i < changed.size() && i < 5; ++i) {
       const std::string& text = changed[i].second.last_text;
       s += "<tr><td>" + N(changed[i].first) + "</td><td>" + N(changed[i].second.count) + "</td><td class=\"text\">" +
-           (text.empty() ? "（空 <span class=\"en\">emptied</span>）" : Esc(text)) + "</td></tr>\n";
+           (text.empty() ? "（空 <span class=\"en\">emptied</span>）" : HtmlEscape(text)) + "</td></tr>\n";
     }
     s += "</table>\n";
   }
@@ -242,7 +231,7 @@ std::string ReportHtml(const ClassReport& r, const std::string& data_dir) {
                   "<title>学習の記録 Class report</title>\n<style>" +
                   std::string(kStyle) + "</style>\n</head>\n<body>\n";
   s += Heading("h1", "学習の記録", "Class report");
-  s += "<p class=\"meta\">データ <span class=\"en\">Data</span>: " + Esc(data_dir) + "　期間 <span class=\"en\">Period</span>: " +
+  s += "<p class=\"meta\">データ <span class=\"en\">Data</span>: " + HtmlEscape(data_dir) + "　期間 <span class=\"en\">Period</span>: " +
        period + "　記録ファイル <span class=\"en\">Log files</span>: " + N(r.files) + "</p>\n";
   s += ClassTable(r);
   for (const PupilReport& p : r.pupils) s += PupilSection(p);
@@ -252,12 +241,12 @@ std::string ReportHtml(const ClassReport& r, const std::string& data_dir) {
   } else {
     s += "<ul class=\"skipped\">\n";
     for (const Skipped& k : r.skipped) {
-      s += "<li>" + Esc(k.file);
+      s += "<li>" + HtmlEscape(k.file);
       if (k.line > 0) {
         s += ':';
         s += N(k.line);
       }
-      s += " — " + Esc(k.why) + "</li>\n";
+      s += " — " + HtmlEscape(k.why) + "</li>\n";
     }
     s += "</ul>\n";
   }
