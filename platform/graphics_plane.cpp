@@ -56,6 +56,18 @@ void Bresenham(GraphicsPlane& g, long x0, long y0, long x1, long y1, std::uint8_
   }
 }
 
+// A box's edges from two corners given either way round.
+struct Box {
+  long left, right, top, bottom;
+};
+
+Box BoxOf(int x1, int y1, int x2, int y2) {
+  Box b{x1, x2, y1, y2};
+  if (b.left > b.right) std::swap(b.left, b.right);
+  if (b.top > b.bottom) std::swap(b.top, b.bottom);
+  return b;
+}
+
 }  // namespace
 
 int GraphicsPlane::At(int x, int y) const {
@@ -80,27 +92,23 @@ void GLine(GraphicsPlane& g, double x1, double y1, double x2, double y2, int col
 void GBox(GraphicsPlane& g, int x1, int y1, int x2, int y2, int colour) {
   g.last_x = x2;
   g.last_y = y2;
-  long left = x1, right = x2, top = y1, bottom = y2;
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
+  const Box b = BoxOf(x1, y1, x2, y2);
   const std::uint8_t ink = Ink(colour);
-  Span(g, left, right, top, ink);
-  Span(g, left, right, bottom, ink);
-  for (long y = std::max(top, 0L); y <= std::min(bottom, static_cast<long>(kScreenH - 1)); ++y) {
-    Plot(g, left, y, ink);
-    Plot(g, right, y, ink);
+  Span(g, b.left, b.right, b.top, ink);
+  Span(g, b.left, b.right, b.bottom, ink);
+  for (long y = std::max(b.top, 0L); y <= std::min(b.bottom, static_cast<long>(kScreenH - 1)); ++y) {
+    Plot(g, b.left, y, ink);
+    Plot(g, b.right, y, ink);
   }
 }
 
 void GFillBox(GraphicsPlane& g, int x1, int y1, int x2, int y2, int colour) {
   g.last_x = x2;
   g.last_y = y2;
-  long left = x1, right = x2, top = y1, bottom = y2;
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
+  const Box b = BoxOf(x1, y1, x2, y2);
   const std::uint8_t ink = Ink(colour);
-  for (long y = std::max(top, 0L); y <= std::min(bottom, static_cast<long>(kScreenH - 1)); ++y)
-    Span(g, left, right, y, ink);
+  for (long y = std::max(b.top, 0L); y <= std::min(b.bottom, static_cast<long>(kScreenH - 1)); ++y)
+    Span(g, b.left, b.right, y, ink);
 }
 
 void GCircle(GraphicsPlane& g, double cx, double cy, double r, int colour) {
