@@ -21,11 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "app/kit_programs.h"
 #include "common/sjis.h"
 #include "platform/backend.h"
 #include "platform/machine_core.h"
-#include "platform/program_host.h"
 #include "platform/testing.h"
 #include "trainer/storage/name_keyboard.h"
 #include "trainer/storage/storage_test_fixture.h"
@@ -568,30 +566,27 @@ class OnMark : public platform::Backend {
   std::function<void()> action_;
 };
 
+// The desk's kit in-process with the data directory DATA\, each key a
+// second after the one before; `prepare` sets the test's seams.
 struct InProcess {
   Desk desk;
-  std::unique_ptr<platform::Machine> m;
+  std::string script;
+  std::function<void(platform::Machine&)> prepare;
 
   void Start(const std::vector<std::string>& keys) {
-    std::string script = "WAIT 1\nRET\nWAIT 15\n";  // the data directory's prompt, the title
+    script = "WAIT 1\nRET\nWAIT 15\n";  // the data directory's prompt, the title
     for (const auto& k : keys) script += k + "\nWAIT 1\n";
-    platform::testing::HeadlessOptions o;
-    o.keys = script;
-    o.cwd = desk.work.string();
-    o.env = {{"RIKORO_DATA", (desk.dir / "kit").string()}, {"RKDATA", "DATA\\"}};
-    m = platform::testing::MakeHeadlessMachine(o);
   }
-  int Run() { return platform::RunHost(*m, "RIKORO", KitPrograms()); }
-  std::vector<std::string> Screen() const {
-    std::vector<std::string> rows;
-    for (int r = 1; r <= 25; ++r) rows.push_back(sjis::Utf8(m->TextAt(r, 1, 80)));
-    return rows;
+  int Run() {
+    kit_test::KitRun kit;
+    kit.dir = desk.work;
+    kit.env = {{"RIKORO_DATA", (desk.dir / "kit").string()}, {"RKDATA", "DATA\\"}};
+    kit.prepare = prepare;
+    return desk.status = kit.Run(script);
   }
-  std::string Trace() const {
-    std::string all;
-    for (const auto& line : m->Core().trace) all += line + "\n";
-    return all;
-  }
+  // The screen as the run left it.
+  std::vector<std::string> Screen() const { return desk.Screen("last"); }
+  std::string Trace() const { return desk.Trace(); }
 };
 
 TEST(BadInput, DataDirectoryVanishingBetweenListingAndLoading) {
@@ -599,8 +594,10 @@ TEST(BadInput, DataDirectoryVanishingBetweenListingAndLoading) {
   WriteFile(p.desk.work / "DATA" / "GONE", OutputEightProgram());
   std::vector<std::string> box;
   p.Start({"F9", "SNAP vanish", "RET", "SNAP box", "RET", "F1", "RET"});
-  p.m->Core().backend = std::make_unique<OnMark>(std::move(p.m->Core().backend), "vanish",
-                                                 [&] { fs::remove_all(p.desk.work / "DATA"); });
+  p.prepare = [&](platform::Machine& m) {
+    m.Core().backend = std::make_unique<OnMark>(std::move(m.Core().backend), "vanish",
+                                                [&] { fs::remove_all(p.desk.work / "DATA"); });
+  };
   EXPECT_EQ(p.Run(), 0);
   const auto rows = p.Screen();
   EXPECT_TRUE(IsMainScreen(rows)) << rows[0];
@@ -622,8 +619,7 @@ TEST(BadInput, DiskFillingDuringASaveLeavesThePreviousFiles) {
   keys.push_back("RET");
   for (const char* k : {"S-F9", "RET", "SNAP launch", "RET"}) keys.push_back(k);  // the simulator: the hand-over file
   p.Start(keys);
-  p.m->Core().settings.snap_dir = (p.desk.work / "snap").string();
-  p.m->Core().disk->bytes_left = 30;  // less than a program of 20 lines
+  p.prepare = [](platform::Machine& m) { m.Core().disk->bytes_left = 30; };  // less than a program of 20 lines
   EXPECT_EQ(p.Run(), 0);
   EXPECT_TRUE(IsMainScreen(p.Screen())) << p.Screen()[0];
   EXPECT_EQ(p.desk.Files(), before);
@@ -648,9 +644,11 @@ TEST(BadInput, LogOnADiskThatFillsEndsOnAWholeRecordAndGoesOn) {
   WriteFile(p.desk.work / "DATA" / "RIKORO.LBL", "KUMI\r\n");
   // Each F1 RET stores an output step at the first empty line (17, 18, ...).
   p.Start({"F1", "RET", "F1", "RET", "F1", "RET", "SNAP space", "F1", "RET"});
-  p.m->Core().disk->bytes_left = 150;  // the header, a record and a part
-  p.m->Core().backend = std::make_unique<OnMark>(std::move(p.m->Core().backend), "space",
-                                                 [disk = p.m->Core().disk] { disk->bytes_left.reset(); });
+  p.prepare = [](platform::Machine& m) {
+    m.Core().disk->bytes_left = 150;  // the header, a record and a part
+    m.Core().backend = std::make_unique<OnMark>(std::move(m.Core().backend), "space",
+                                                [disk = m.Core().disk] { disk->bytes_left.reset(); });
+  };
   EXPECT_EQ(p.Run(), 0);
   EXPECT_TRUE(IsMainScreen(p.Screen())) << p.Screen()[0];
   const std::string log = ReadFile(p.desk.work / "DATA" / "KUMI0315.LOG");
@@ -710,30 +708,29 @@ bool ShowsSameName(const std::vector<std::string>& rows) {
 // for a listed name, and saves under another name; nothing is lost.
 TEST(BadInput, TwoSavesOfOneNameCollidingBetweenTheCheckAndTheLink) {
   Desk d;
-  auto pupil = [&](const std::vector<std::string>& keys) {
-    platform::testing::HeadlessOptions o;
-    o.keys = Script(keys);
-    o.cwd = d.work.string();
-    o.snap_dir = (d.work / "snap").string();
-    o.env = {{"RIKORO_DATA", (d.dir / "kit").string()}};
-    return platform::testing::MakeHeadlessMachine(o);
+  auto pupil = [&] {
+    kit_test::KitRun kit;
+    kit.dir = d.work;
+    kit.env = {{"RIKORO_DATA", (d.dir / "kit").string()}};
+    return kit;
   };
   // The second pupil erases the program and saves it as ｱ.
   std::vector<std::string> second = {"WAIT 15", "F6", "RET", "F10"};
   for (const auto& k : PressNameKeys({1, kOkKey})) second.push_back(k);
-  auto first = pupil(SaveKeys({1, kOkKey, 2, kOkKey}, "refused"));
+  kit_test::KitRun first = pupil();
   int links = 0;
-  first->Core().before_link = [&](const std::string&) {
-    if (links++ > 0) return;
-    auto other = pupil(second);
-    EXPECT_EQ(platform::RunHost(*other, "RIKORO", KitPrograms()), 0);
+  first.prepare = [&](platform::Machine& m) {
+    m.Core().before_link = [&](const std::string&) {
+      if (links++ > 0) return;
+      EXPECT_EQ(pupil().Run(Script(second)), 0);
+    };
   };
-  EXPECT_EQ(platform::RunHost(*first, "RIKORO", KitPrograms()), 0);
+  EXPECT_EQ(first.Run(Script(SaveKeys({1, kOkKey, 2, kOkKey}, "refused"))), 0);
   EXPECT_EQ(links, 2);
   EXPECT_TRUE(ShowsSameName(d.Screen("refused")));
-  std::vector<std::string> names;
+  std::vector<std::string> names;  // the saved programs (the run's trace aside)
   for (const auto& e : fs::directory_iterator(d.work))
-    if (e.is_regular_file()) names.push_back(e.path().filename().string());
+    if (e.is_regular_file() && e.path().filename() != "trace.txt") names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"ｱ", "ｲ"}));
   EXPECT_EQ(ReadFile(d.work / "ｱ"), ProgramBytes(StepTexts{}));

@@ -5,6 +5,7 @@
 // programs see only the environment given here, and the kit's menu file
 // is the one the build wrote.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct KitRun {
   std::map<std::string, std::string> env;                         // besides RIKORO_TRACE
   bool printer_file_default = false;  // true: printing goes to RIKORO.PRN without RIKORO_PRINTER
   AfterPlantRun after_plant = nullptr;  // as the kit's executable passes it
+  // Called with the machine just before the run: where a test sets its seams
+  // (the disk budget, a backend around the headless one, the file layer's hooks).
+  std::function<void(platform::Machine&)> prepare;
   int status = -1;
 
   // Runs `program` (RIKORO, PLANT1..PLANT4) with the key script and the
@@ -35,6 +39,7 @@ struct KitRun {
     o.printer_file_default = printer_file_default;
     o.env["RIKORO_TRACE"] = (dir / "trace.txt").string();
     auto m = platform::testing::MakeHeadlessMachine(o);
+    if (prepare) prepare(*m);
     status = platform::RunHost(*m, program, KitPrograms(after_plant));
     return status;
   }
