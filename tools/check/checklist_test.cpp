@@ -106,7 +106,7 @@ TEST(Checklist, GridMarksTheFailureWithItsChartAndSteps) {
   grid.plant = 3;
   grid.minutes = 3;
   grid.checks = ChecklistOf(3, DefaultLimits());
-  for (const auto& [name, program] : {std::pair{"ｱｵ", LightCycle(3)}, std::pair{"ｷｲﾛ", LightCycle(1)}}) {
+  for (const auto& [name, program] : {std::pair{"ｱｵ", LightCycle(3)}, std::pair{"ｷｲﾛ", LightCycle(1)}, std::pair{"=A", LightCycle(3)}}) {
     GridRow row{name, RunIn(3, program), {}};
     row.verdicts = Judge(row.run, DefaultLimits());
     grid.rows.push_back(row);
@@ -114,6 +114,7 @@ TEST(Checklist, GridMarksTheFailureWithItsChartAndSteps) {
   const std::string csv = GridCsv(grid);
   EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
   EXPECT_NE(csv.find("\r\nｷｲﾛ,3分間 動作,合格,不合格 "), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\r\n'=A,"), std::string::npos) << "a name is never a formula: " << csv;
 
   const std::string html = GridHtml(grid);
   EXPECT_EQ(html.find("<script"), std::string::npos);
