@@ -26,6 +26,7 @@ namespace {
 // Where page.js mounts the browser's storage, and where RIKORO.DAT is built in.
 constexpr const char* kDataDir = "/rikoro";
 constexpr const char* kKitDir = "/kit";
+constexpr const char* kPrinterFile = "RIKORO.PDF";
 
 std::string Param(const char* name) {
   char* v = rk_param(name);
@@ -64,6 +65,9 @@ int main() {
   s.env = [io](const std::string& name) -> std::optional<std::string> {
     if (name == "RIKORO_IO" && !io.empty()) return io;
     if (const char* v = std::getenv(name.c_str())) return std::string(v);
+    // The page's printer makes a PDF per job (RIKORO.PDF, RIKORO-2.PDF, ...):
+    // a pupil's browser opens and prints it, which a raw byte stream is not.
+    if (name == "RIKORO_PRINTER") return std::string(kPrinterFile);
     return std::nullopt;
   };
   s.cwd = kDataDir;

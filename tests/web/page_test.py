@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """The page in headless chromium: the main screen, the output menu, a visit
-to PLANT3 and back, a saved program after a reload, a board on Web Serial.
+to PLANT3 and back, a saved program after a reload, a board on Web Serial,
+two print jobs and the printer button's PDF.
    tests/web/page_test.py SITE_DIR"""
+import base64
 import os
+import subprocess
 import sys
+import tempfile
 import time
 import urllib.parse
 
@@ -114,10 +118,68 @@ def board_on_web_serial(site):
         b.close()
 
 
+# Downloads kept instead of saved: each blob's bytes (base64) and file name.
+KEEP_DOWNLOADS = r"""
+(() => {
+  window.downloads = [];
+  const make = URL.createObjectURL;
+  URL.createObjectURL = blob => {
+    const d = { name: null, data: null };
+    window.downloads.push(d);
+    blob.arrayBuffer().then(buf => {
+      const u = new Uint8Array(buf);
+      let s = '';
+      for (let i = 0; i < u.length; ++i) s += String.fromCharCode(u[i]);
+      d.data = btoa(s);
+    });
+    return make.call(URL, blob);
+  };
+  HTMLAnchorElement.prototype.click = function () { window.downloads[window.downloads.length - 1].name = this.download; };
+})();
+"""
+
+
+def printer_button_downloads_newest_pdf(site):
+    b = Browser()
+    try:
+        b.before_each_page(KEEP_DOWNLOADS)
+        b.open(page(site, ['WAIT 25'] + ['S-F8', 'WAIT 2', 'RET', 'WAIT 5'] * 2))
+        b.wait_screen('main screen', is_main, 60)
+        until = time.monotonic() + 90
+        got = []
+        while time.monotonic() < until:
+            b.eval("window.downloads.length = 0; document.getElementById('printer').click()")
+            time.sleep(1)
+            got = b.eval("JSON.stringify(window.downloads.map(d => [d.name, d.data && d.data.length]))")
+            if 'RIKORO-2.PDF' in got:
+                break
+            time.sleep(1)
+        else:
+            raise AssertionError(f'the printer button never gave the second job RIKORO-2.PDF; it gave {got}')
+        assert b.eval('window.downloads.length') == 1, got  # the newest job only
+        pdf = base64.b64decode(b.eval('window.downloads[0].data'))
+        assert pdf.startswith(b'%PDF'), pdf[:20]
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, 'job.pdf')
+            with open(path, 'wb') as f:
+                f.write(pdf)
+            info = subprocess.run(['pdfinfo', path], capture_output=True, text=True, check=True).stdout
+            assert 'Pages:           1' in info and '(A4)' in info, info
+            subprocess.run(['pdftoppm', '-r', '40', '-gray', path, os.path.join(tmp, 'p')], check=True)
+            with open(os.path.join(tmp, 'p-1.pgm'), 'rb') as f:
+                magic, _, _, _, pixels = f.read().split(maxsplit=4)  # P5 W H 255, the pixels
+            assert magic == b'P5', magic
+            ink = sum(1 for v in pixels if v < 128)
+            assert ink > 0, 'the printed page is blank'
+    finally:
+        b.close()
+
+
 def main():
     site = sys.argv[1]
     failed = 0
-    for test in (menus_and_plant3_visit, saved_program_survives_reload, board_on_web_serial):
+    for test in (menus_and_plant3_visit, saved_program_survives_reload, board_on_web_serial,
+                 printer_button_downloads_newest_pdf):
         start = time.monotonic()
         try:
             test(site)

@@ -258,10 +258,15 @@ var Rikoro = (function () {
     }), 'logs-' + today() + '.zip');
   }
 
+  // The newest job's PDF (each job is a new RIKORO-n.PDF), and the byte
+  // stream RIKORO.PRN where a printer setting writes one.
   function downloadPrinter() {
-    var names = dataFiles().filter(function (n) { return /^RIKORO\.(PRN|PDF)$/i.test(n); });
+    var mtime = function (n) { return FS.stat(DATA + '/' + n).mtime; };
+    var pdfs = dataFiles().filter(function (n) { return /^RIKORO(-\d+)?\.PDF$/i.test(n); });
+    pdfs.sort(function (a, b) { return mtime(b) - mtime(a) || b.length - a.length || (b > a ? 1 : -1); });
+    var names = pdfs.slice(0, 1).concat(dataFiles().filter(function (n) { return /^RIKORO\.PRN$/i.test(n); }));
     if (!names.length) return status('印刷はまだありません / nothing printed yet');
-    names.forEach(function (n) { saveFile(n, FS.readFile(DATA + '/' + n)); });
+    names.forEach(function (n) { saveFile(n, FS.readFile(DATA + '/' + n), /\.PDF$/i.test(n) ? 'application/pdf' : undefined); });
   }
 
   function listFiles() {
