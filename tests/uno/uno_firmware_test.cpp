@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -108,11 +109,24 @@ class SimulatedUno {
   std::vector<std::string> pins_;
 };
 
-std::string Image() {
-  const std::string dir = std::string(RIKORO_BUILD) + "/uno";
-  const std::string fetch = std::string(UNO_FETCH) + " '" + dir + "'";
-  if (std::system(fetch.c_str()) != 0) return "";
-  return dir + "/StandardFirmata.cpp.hex";
+// The image scripts/setup fetched (or RIKORO_FIRMWARE names), checked; nothing
+// is fetched here. Empty, with the script's reason in `why`, when it is not there.
+std::string Image(std::string& why) {
+  const std::string where = "'" UNO_FETCH "' --where 2>&1";
+  FILE* p = ::popen(where.c_str(), "r");
+  if (!p) {
+    why = "cannot run " UNO_FETCH;
+    return "";
+  }
+  std::string out;
+  for (char buf[512]; std::fgets(buf, sizeof buf, p);) out += buf;
+  const bool found = ::pclose(p) == 0;
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  if (!found) {
+    why = out;
+    return "";
+  }
+  return out;
 }
 #endif
 
@@ -120,8 +134,9 @@ TEST(SimulatedUno, StandardFirmataAnswersDrivesD2ToD9AndReportsD10AndA0) {
 #ifndef UNO_RUNNER
   GTEST_SKIP() << "built without simavr";
 #else
-  const std::string image = Image();
-  ASSERT_FALSE(image.empty()) << "the StandardFirmata image could not be had (tests/uno/fetch-firmware)";
+  std::string why;
+  const std::string image = Image(why);
+  ASSERT_FALSE(image.empty()) << why;
   SimulatedUno uno(image);
   uno.Say("in 1");
   uno.Say("ad 2500");
@@ -156,8 +171,9 @@ TEST(SimulatedUno, TheTrainersDefaultProgramLightsD2ToD9InTurn) {
 #ifndef UNO_RUNNER
   GTEST_SKIP() << "built without simavr";
 #else
-  const std::string image = Image();
-  ASSERT_FALSE(image.empty());
+  std::string why;
+  const std::string image = Image(why);
+  ASSERT_FALSE(image.empty()) << why;
   SimulatedUno uno(image);
   const std::string pty = uno.Pty();
   ASSERT_FALSE(pty.empty());
