@@ -17,6 +17,7 @@
 #include "tools/check/checklist.h"
 #include "tools/check/grid.h"
 #include "tools/check/run_record.h"
+#include "tools/common/output_file.h"
 
 namespace {
 
@@ -61,11 +62,9 @@ std::vector<fs::path> ProgramsIn(const fs::path& dir) {
 }
 
 bool WriteText(const fs::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) std::cerr << "rikoro-check: cannot write " << file.string() << "\n";
-  return static_cast<bool>(out);
+  const std::string why = tools::WriteOutputFile(file, text);
+  if (!why.empty()) std::cerr << "rikoro-check: cannot write " << file.string() << ": " << why << "\n";
+  return why.empty();
 }
 
 // The host name of a program as the plant's heading shows it.

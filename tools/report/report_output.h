@@ -1,5 +1,6 @@
 #pragma once
-// Writing the report's files: whole or not at all, and never onto a log.
+// Writing the report's files as every tool writes its files (tools/common/output_file.h),
+// and never onto a log.
 #include <cstdint>
 #include <string>
 #include <string_view>

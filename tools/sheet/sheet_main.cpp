@@ -17,6 +17,7 @@
 #include "platform/printer/pdf_document.h"
 #include "platform/printer/printer_device.h"
 #include "trainer/print/print_sheet.h"
+#include "tools/common/output_file.h"
 #include "tools/sheet/worksheet.h"
 
 namespace {
@@ -112,8 +113,10 @@ int main(int argc, char** argv) {
       doc.EndPage();
     }
     const std::string pdf = doc.Finish();
-    const fs::path written = pr::WritePdfFile(out, pdf);
-    std::cout << written.string() << "\n";
+    tools::OutputFile file(out, tools::Onto::kNewName);
+    file.Write(pdf);
+    if (const std::string why = file.Commit(); !why.empty()) throw std::runtime_error(out.string() + ": " + why);
+    std::cout << file.written().string() << "\n";
   } catch (const std::exception& e) {
     std::cerr << "rikoro-sheet: " << e.what() << "\n";
     return 1;
