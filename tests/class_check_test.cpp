@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using platform::testing::Lines;
 using platform::testing::ReadFile;
 
-// A CSV row's cells as letters: P pass, F fail, - not reached (no quoted cells here).
+// A CSV row's cells after the run as letters: P pass, F fail, - not reached (no quoted cells here).
 std::string Letters(const std::string& row) {
   std::string letters;
   std::istringstream in(row);
@@ -48,10 +48,10 @@ TEST(ClassCheck, TenProgramsSavedByTheTrainerGetTheirGrid) {
                               "' --plant 3 --minutes 5 --html grid.html --csv grid.csv data >check.out 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(desk / "check.out");
   const std::vector<std::string> rows = Lines(ReadFile(desk / "grid.csv"));
-  // both, yellow, all red, green within, outputs 7/8
+  // overall, then both, yellow, all red, green within, outputs 7/8
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"ｱｷ", "PPPPP"}, {"ｲﾁ", "PFPPP"}, {"ｳﾐ", "PFPPP"}, {"ｴﾐ", "F-FPP"}, {"ｵﾄ", "----F"},
-      {"ｶｲ", "PPFPP"}, {"ｷﾐ", "---FP"}, {"ｸﾐ", "PPPPP"}, {"ｹﾝ", "----P"}, {"ｺﾄ", "PPPPP"},
+      {"ｱｷ", "PPPPPP"}, {"ｲﾁ", "FPFPPP"}, {"ｳﾐ", "FPFPPP"}, {"ｴﾐ", "FFFFPP"}, {"ｵﾄ", "FFFFFF"},
+      {"ｶｲ", "FPPFPP"}, {"ｷﾐ", "FFFFFP"}, {"ｸﾐ", "PPPPPP"}, {"ｹﾝ", "FFFFFP"}, {"ｺﾄ", "PPPPPP"},
   };
   ASSERT_EQ(rows.size(), expected.size() + 1) << ReadFile(desk / "grid.csv");
   EXPECT_TRUE(rows[0].starts_with("\xEF\xBB\xBFprogram,run,"));
@@ -62,6 +62,8 @@ TEST(ClassCheck, TenProgramsSavedByTheTrainerGetTheirGrid) {
   const std::string html = ReadFile(desk / "grid.html");
   EXPECT_NE(html.find("<td>ｲﾁ</td>"), std::string::npos);
   EXPECT_NE(html.find("南北の黄が1.1秒しかなかった"), std::string::npos);
+  // The program that ends after one green says so in the cell of the check it never came to.
+  EXPECT_NE(rows[9].find("秒でプログラムが終わった：東西が青にならない"), std::string::npos) << rows[9];
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ TEST(RunChecklist, AfterAVisitTheRunsChecklistThenTheTrainer) {
         "RET\nWAIT 5\nSNAP back\n");
   EXPECT_EQ(v.status, 0);
   EXPECT_EQ(v.Row("checklist", 1).rfind("  動作チェック  PLANT3  ", 0), 0u) << v.Row("checklist", 1);
+  // The pupil stopped the run with ESC: the heading says so, and the check it cut short fails for it.
+  EXPECT_NE(v.Row("checklist", 1).find("秒でESCで停止  総合 ×不合格"), std::string::npos) << v.Row("checklist", 1);
+  EXPECT_EQ(v.Row("checklist", 12).rfind("  × どちらの方向も60秒以内に青になる", 0), 0u) << v.Row("checklist", 12);
+  EXPECT_NE(v.Row("checklist", 13).find("秒でESCで止めた：東西が青にならない"), std::string::npos) << v.Row("checklist", 13);
   EXPECT_EQ(v.Row("checklist", 3).rfind("  ○ 両方向が同時に青（黄）にならない", 0), 0u) << v.Row("checklist", 3);
   // The lights program's yellow lasts a second.
   EXPECT_EQ(v.Row("checklist", 6).rfind("  × 青と赤の間に黄が2秒以上", 0), 0u) << v.Row("checklist", 6);

@@ -20,6 +20,7 @@ namespace {
 constexpr double kSecondsPerDay = 24 * 60 * 60;
 
 [[noreturn]] void StopOnEsc(Plant& p, platform::Machine& m) {
+  m.PlantEvent("esc");
   m.Tone(500, 1);
   EndSimulatorRun(p, m);
 }

@@ -29,8 +29,8 @@ constexpr const char* kUsage =
     "  Runs each saved program (a data directory: every file without extension) in PLANT N\n"
     "  for M machine minutes (default 10) and judges it against the plant's checklist.\n"
     "  --mat      PLANT1's person: steps on FIRST s into the run, stands STAND s, every EVERY s (5,6,30)\n"
-    "  --limit    open_within=1 close_within=10 doorway_after=1.6 yellow_min=2 all_red_min=0.5\n"
-    "             green_within=60 step_slack=0.5\n"
+    "  --limit    open_within=1 close_within=10 reopen_within=0.5 doorway_after=1.6 yellow_min=2\n"
+    "             all_red_min=0.5 green_within=60 step_slack=0.5\n"
     "  --html     the grid as a printable page;  --csv  the grid as CSV (UTF-8 with BOM)\n";
 
 int Usage(const std::string& why) {

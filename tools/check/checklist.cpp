@@ -2,25 +2,15 @@
 
 #include "tools/check/verdict_tally.h"
 
-#include <sstream>
 #include <stdexcept>
 
 namespace check {
-
-namespace {
-
-std::string Num(double v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
-}
-
-}  // namespace
 
 Limits DefaultLimits() {
   return {
       {"open_within", 1},     // the door starts to open after the mat turns on
       {"close_within", 10},   // the door is closed after the mat is free
+      {"reopen_within", 0.5}, // a door that starts to close on a person opens again within this
       {"doorway_after", 1.6}, // PLANT1: the person reaches the doorway after stepping on (as in PLANT2)
       {"yellow_min", 2},      // the yellow between green and red
       {"all_red_min", 0.5},   // both reds before the other direction's green
@@ -47,10 +37,10 @@ void SetLimit(Limits& limits, const std::string& assignment) {
 }
 
 std::vector<Check> ChecklistOf(int plant, const Limits& limits) {
-  const std::string open = Num(limits.at("open_within"));
-  const std::string close = Num(limits.at("close_within"));
-  const std::string yellow = Num(limits.at("yellow_min"));
-  const std::string green = Num(limits.at("green_within"));
+  const std::string open = Decimal(limits.at("open_within"));
+  const std::string close = Decimal(limits.at("close_within"));
+  const std::string yellow = Decimal(limits.at("yellow_min"));
+  const std::string green = Decimal(limits.at("green_within"));
   if (plant == 1 || plant == 2) {
     return {
         {"strike", "ドアに頭をぶつけない", "No head strike"},
@@ -79,11 +69,21 @@ std::vector<Verdict> Judge(const RunRecord& run, const Limits& limits) {
   return run.plant <= 2 ? JudgeDoor(run, limits) : JudgeCrossing(run, limits);
 }
 
+Outcome Overall(const std::vector<Verdict>& verdicts) {
+  Outcome overall = Outcome::kPass;
+  for (const Verdict& v : verdicts) {
+    if (v.outcome == Outcome::kFail) return Outcome::kFail;
+    if (v.outcome == Outcome::kNotReached) overall = Outcome::kNotReached;
+  }
+  return overall;
+}
+
 std::string EndingJa(const RunRecord& run) {
   const std::string at = Seconds(run.end) + "秒";
   switch (run.ending) {
-    case Ending::kTimeUp: return Num(run.minutes) + "分間 動作";
+    case Ending::kTimeUp: return Decimal(run.minutes) + "分間 動作";
     case Ending::kEnded: return at + "でプログラム終了";
+    case Ending::kStopped: return at + "でESCで停止";
     case Ending::kRefused: return at + "で使えない命令";
     case Ending::kAccident: return at + "で事故";
   }

@@ -14,8 +14,11 @@ enum class Outcome { kPass, kFail, kNotReached };
 struct Verdict {
   Outcome outcome = Outcome::kNotReached;
   double time = 0;   // machine seconds of the first failure
-  std::string what;  // what happened then, Japanese (UTF-8)
+  std::string what;  // what happened then, or why the plant never came to it; Japanese (UTF-8)
 };
+
+// A row's overall verdict: pass only when every check passed.
+Outcome Overall(const std::vector<Verdict>& verdicts);
 
 // The limits the checks use, by name ("open_within" ...), in seconds.
 using Limits = std::map<std::string, double>;
@@ -40,7 +43,7 @@ std::vector<Verdict> Judge(const RunRecord& run, const Limits& limits);
 std::vector<Verdict> JudgeDoor(const RunRecord& run, const Limits& limits);
 std::vector<Verdict> JudgeCrossing(const RunRecord& run, const Limits& limits);
 
-// How a run ended, Japanese and English.
+// How a run ended, Japanese.
 std::string EndingJa(const RunRecord& run);
 
 }  // namespace check

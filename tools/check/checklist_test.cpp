@@ -21,6 +21,8 @@ std::string Wait(int s) { return "時間　" + Two(s) + "秒待つ"; }
 std::string Jump(int k) { return "飛べ→" + Two(k) + "へ"; }
 std::string IfMat(int k) { return "入力 ON  " + Jump(k); }
 
+std::string IfFree(int k) { return "入力 OFF " + Jump(k); }
+
 // Green 10 s, yellow `yellow` s, all red 2 s for each road in turn.
 std::vector<std::string> LightCycle(int yellow) {
   return {On(6),  On(1),         Wait(10), Off(1), On(2), Wait(yellow), Off(2), On(3), Wait(2), Off(6),
@@ -33,9 +35,9 @@ StepTexts Steps(const std::vector<std::string>& utf8) {
   return steps;
 }
 
-RunRecord RunIn(int plant, const std::vector<std::string>& program, double minutes = 3) {
+RunRecord RunIn(int plant, const std::vector<std::string>& program, double minutes = 3, MatPattern mat = {}) {
   const std::string dir = platform::testing::MakeTempDir();
-  return RunSavedProgram(plant, Steps(program), "TEST", minutes, MatPattern{}, dir);
+  return RunSavedProgram(plant, Steps(program), "TEST", minutes, mat, dir);
 }
 
 // One letter per check: P pass, F fail, - not reached.
@@ -45,37 +47,90 @@ std::string Letters(const std::vector<Verdict>& verdicts) {
   return s;
 }
 
-TEST(Checklist, EachProgramGetsItsVerdicts) {
-  const std::vector<std::string> door = {IfMat(4), Off(1), Jump(1), On(1), Jump(1)};
-  const std::vector<std::string> never_opens = {Jump(1)};
-  const std::vector<std::string> never_closes = {IfMat(3), Jump(1), On(1), Jump(3)};
-  const std::vector<std::string> both_green = {On(1), On(4), Wait(5), Off(1), Off(4), Wait(5), Jump(1)};
-  const std::vector<std::string> no_yellow = {On(6), On(1), Wait(10), Off(1), On(3),   Wait(2), Off(6),
-                                              On(4), Wait(10), Off(4), On(6), Wait(2), Off(3), Jump(2)};
-  const std::vector<std::string> output7 = {On(3), On(6), Wait(2), On(7), Jump(1)};
+// The programs pupils write, right and wrong.
+// The model answer: wait for the mat, open, wait until it is free, wait 3 s, close.
+const std::vector<std::string> kModel = {IfFree(1), On(1), IfMat(3), Wait(3), Off(1), Jump(1)};
+// Open while the mat is taken, close as soon as it is free.
+const std::vector<std::string> kDoor = {IfMat(4), Off(1), Jump(1), On(1), Jump(1)};
+const std::vector<std::string> kNeverOpens = {Jump(1)};
+const std::vector<std::string> kNeverCloses = {IfMat(3), Jump(1), On(1), Jump(3)};
+const std::vector<std::string> kOpensLate = {IfFree(1), Wait(2), On(1), IfMat(4), Off(1), Jump(1)};
+const std::vector<std::string> kClosesAfter6 = {IfFree(1), On(1), IfMat(3), Wait(6), Off(1), Jump(1)};
+const std::vector<std::string> kMyCommandFirst = {"マイ命令 1", On(1), Jump(1)};
+const std::vector<std::string> kEmpty = {};
+// The cycle without its jump back: one round, then the program ends.
+std::vector<std::string> OneRound() {
+  std::vector<std::string> p = LightCycle(3);
+  p.pop_back();
+  return p;
+}
+const std::vector<std::string> kBothGreen = {On(1), On(4), Wait(5), Off(1), Off(4), Wait(5), Jump(1)};
+const std::vector<std::string> kNoYellow = {On(6), On(1), Wait(10), Off(1), On(3),   Wait(2), Off(6),
+                                            On(4), Wait(10), Off(4), On(6), Wait(2), Off(3), Jump(2)};
+const std::vector<std::string> kOutput7 = {On(3), On(6), Wait(2), On(7), Jump(1)};
+const std::vector<std::string> kInputFirst = {IfMat(1), LightCycle(3)[0]};
+
+TEST(Checklist, EachProgramGetsItsVerdictsInEachPlant) {
   struct Case {
     const char* what;
     int plant;
     std::vector<std::string> program;
     const char* verdicts;
+    const char* limit = "";  // one limit changed from its default
+    MatPattern mat{};
   } cases[] = {
       // door: strike, opens, stays, closes, passes
-      {"door program", 1, door, "PPPPP"},
-      {"door program", 2, door, "PPPPP"},
-      {"never opens", 1, never_opens, "FF-PF"},
-      {"never opens", 2, never_opens, "FF--F"},
-      {"never closes", 1, never_closes, "PPPFP"},
+      {"model answer", 1, kModel, "PPPPP"},
+      // A person steps on during the 3 s wait: the door starts to close and opens again at once.
+      {"model answer", 2, kModel, "PPPPP"},
+      {"door program", 1, kDoor, "PPPPP"},
+      {"door program", 2, kDoor, "PPPPP"},
+      {"closes 6 s after the mat is free", 1, kClosesAfter6, "PPPPP"},
+      {"never opens", 1, kNeverOpens, "FFFPF"},
+      {"never opens", 2, kNeverOpens, "FFFFF"},
+      {"never closes", 1, kNeverCloses, "PPPFP"},
+      // PLANT2 never leaves the mat free for 10 s; the door never even starts to close.
+      {"never closes", 2, kNeverCloses, "PPPFP"},
+      {"opens 2 s late", 1, kOpensLate, "FFFPF"},
+      {"empty program", 1, kEmpty, "FFFFF"},
+      {"empty program", 2, kEmpty, "FFFFF"},
+      {"my command first", 1, kMyCommandFirst, "FFFFF"},
+      {"my command first", 2, kMyCommandFirst, "FFFFF"},
+      {"nobody comes", 1, kModel, "-----", "", MatPattern{700, 6, 0}},
       // crossing: both, yellow, all red, green within, (collision,) outputs 7/8
       {"light cycle", 3, LightCycle(3), "PPPPP"},
       {"light cycle", 4, LightCycle(3), "PPPPPP"},
-      {"both greens", 3, both_green, "F-FPP"},
-      {"both greens", 4, both_green, "F-FPFP"},
-      {"no yellow", 3, no_yellow, "PFPPP"},
-      {"output 7", 3, output7, "----F"},
+      {"one round, then the end", 3, OneRound(), "PPPFP"},
+      {"one round, then the end", 4, OneRound(), "PPPFPP"},
+      {"empty program", 3, kEmpty, "FFFFP"},
+      {"empty program", 4, kEmpty, "FFFFFP"},
+      {"input first", 3, kInputFirst, "FFFFP"},
+      {"both greens", 3, kBothGreen, "FFFPP"},
+      {"both greens", 4, kBothGreen, "FFFPFP"},
+      {"no yellow", 3, kNoYellow, "PFPPP"},
+      {"output 7", 3, kOutput7, "FFFFF"},
+      // Each limit on its own flips a verdict of a program above.
+      {"opens 2 s late, 3 s allowed", 1, kOpensLate, "FPPPF", "open_within=3"},
+      {"closes after 6 s, 7 s allowed", 1, kClosesAfter6, "PPPFP", "close_within=7"},
+      {"model answer, no reopening allowed", 2, kModel, "PPFPP", "reopen_within=0.05"},
+      {"door program, person at the doorway after 1 s", 1, kDoor, "FPPPF", "doorway_after=1"},
+      {"light cycle, 4 s of yellow asked", 3, LightCycle(3), "PFPPP", "yellow_min=4"},
+      {"light cycle, 3 s of all red asked", 3, LightCycle(3), "PPFPP", "all_red_min=3"},
+      {"light cycle, green within 10 s asked", 3, LightCycle(3), "PPPFP", "green_within=10"},
+      {"light cycle, no slack between steps", 3, LightCycle(3), "PFPPP", "step_slack=0"},
   };
   for (const Case& c : cases) {
-    const RunRecord run = RunIn(c.plant, c.program);
-    EXPECT_EQ(Letters(Judge(run, DefaultLimits())), c.verdicts) << c.what << " in PLANT" << c.plant;
+    Limits limits = DefaultLimits();
+    if (*c.limit != 0) SetLimit(limits, c.limit);
+    const RunRecord run = RunIn(c.plant, c.program, 3, c.mat);
+    const std::vector<Verdict> verdicts = Judge(run, limits);
+    EXPECT_EQ(Letters(verdicts), c.verdicts) << c.what << " in PLANT" << c.plant << " " << c.limit;
+    const Outcome overall = Overall(verdicts);
+    const std::string letters = c.verdicts;
+    EXPECT_EQ(overall, letters.find('F') != std::string::npos   ? Outcome::kFail
+                       : letters.find('-') != std::string::npos ? Outcome::kNotReached
+                                                                : Outcome::kPass)
+        << c.what << " in PLANT" << c.plant;
   }
 }
 
@@ -89,12 +144,32 @@ TEST(Checklist, FailuresTellWhenAndWhat) {
   // PLANT1's person steps on 5 s in; the door stays shut 1 s later.
   const Verdict late = Judge(RunIn(1, {Jump(1)}, 1), DefaultLimits())[1];
   EXPECT_NEAR(late.time, 6.0, 0.05);
+
+  // A check the program never came to says why the run stopped, and what it did not do.
+  struct Case {
+    int plant;
+    std::vector<std::string> program;
+    std::size_t check;
+    const char* said;
+  } cases[] = {
+      {3, OneRound(), 3, "秒でプログラムが終わった：南北が青にならない"},
+      {1, kMyCommandFirst, 1, "1番の命令はこの模型では使えない：次の人が来てもドアが開かない"},
+      {3, kOutput7, 3, "4番の命令はこの模型では使えない："},
+      {1, kEmpty, 2, "秒でプログラムが終わった：人がマットにいる間ドアが開いていない"},
+      {2, kNeverCloses, 3, "マットが空いても一度もドアが閉まり始めなかった（空いたのは長くて5."},
+      {1, kOpensLate, 2, "人がマットにいるのにドアが閉まったまま"},
+      {1, kModel, 0, "人がマットに乗らなかった"},
+  };
+  for (const Case& c : cases) {
+    const MatPattern mat = c.check == 0 ? MatPattern{700, 6, 0} : MatPattern{};
+    const std::string said = Judge(RunIn(c.plant, c.program, 3, mat), DefaultLimits()).at(c.check).what;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+  }
 }
 
 TEST(Checklist, LimitsAreParameters) {
   Limits limits = DefaultLimits();
   SetLimit(limits, "yellow_min=4");
-  EXPECT_EQ(Letters(Judge(RunIn(3, LightCycle(3)), limits)), "PFPPP");
   EXPECT_EQ(ChecklistOf(3, limits)[1].en, "Yellow for at least 4 s between green and red");
   EXPECT_THROW(SetLimit(limits, "nothing=1"), std::invalid_argument);
   EXPECT_THROW(SetLimit(limits, "yellow_min=-1"), std::invalid_argument);
@@ -113,7 +188,7 @@ TEST(Checklist, GridMarksTheFailureWithItsChartAndSteps) {
   }
   const std::string csv = GridCsv(grid);
   EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
-  EXPECT_NE(csv.find("\r\nｷｲﾛ,3分間 動作,合格,不合格 "), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\r\nｷｲﾛ,3分間 動作,不合格,合格,不合格 "), std::string::npos) << csv;
   EXPECT_NE(csv.find("\r\n'=A,"), std::string::npos) << "a name is never a formula: " << csv;
 
   const std::string html = GridHtml(grid);

@@ -40,6 +40,15 @@ struct DoorHistory {
     }
     return pos;
   }
+  // The first move in [from, to] that `is` says is one.
+  template <typename Is>
+  const DoorMove* FirstMove(double from, double to, Is is) const {
+    for (const DoorMove& m : moves) {
+      if (m.t > to) break;
+      if (m.t >= from && is(m)) return &m;
+    }
+    return nullptr;
+  }
 };
 
 DoorHistory HistoryOf(const RunRecord& run) {
@@ -73,87 +82,141 @@ DoorHistory HistoryOf(const RunRecord& run) {
 
 std::string Pos(int pos) { return "（ドアの開き " + std::to_string(pos) + "/48）"; }
 
-}  // namespace
-
-std::string Seconds(double t) {
-  const long long tenths = static_cast<long long>(t * 10 + 0.5);
-  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
-}
-
-std::vector<Verdict> JudgeDoor(const RunRecord& run, const Limits& limits) {
-  const double open_within = limits.at("open_within");
-  const double close_within = limits.at("close_within");
-  const DoorHistory h = HistoryOf(run);
-  VerdictTally strike, opens, stays, closes, passes;
+struct DoorJudge {
+  const RunRecord& run;
+  const Limits& limits;
+  DoorHistory h = HistoryOf(run);
+  VerdictTally strike{"人がドアを通るところまで動かない"};
+  VerdictTally opens{"人がマットに乗ってもドアが開かない"};
+  VerdictTally stays{"人がマットにいる間ドアが開いていない"};
+  VerdictTally closes{"ドアが閉まるところまで動かない"};
+  VerdictTally passes{"人がドアを通れない"};
+  double longest_free = 0;       // the longest time the mat was free after a visit
+  bool stayed_open_free = false; // the door stayed open through a time the mat was free
 
   // Who reaches the doorway: PLANT2's people, PLANT1's scripted person.
-  if (run.plant == 2) {
-    for (const Event& e : run.events) {
-      if (e.kind == "pass") {
-        strike.Pass();
-        passes.Pass();
-      } else if (e.kind == "strike") {
-        strike.Fail(e.t, "人がドアに頭をぶつけた" + Pos(e.Arg(1)));
-        passes.Fail(e.t, "人がドアを通れなかった" + Pos(e.Arg(1)));
+  void JudgeDoorway() {
+    if (run.plant == 2) {
+      for (const Event& e : run.events) {
+        if (e.kind == "pass") Through();
+        if (e.kind == "strike") Struck(e.t, "人がドアに頭をぶつけた", e.Arg(1));
       }
+      return;
     }
-  } else {
     for (const MatVisit& v : h.visits) {
       const double at = v.on + limits.at("doorway_after");
       if (at > run.end) continue;
       const int pos = h.DoorAt(at);
       if (pos > kHeadClearance) {
-        strike.Pass();
-        passes.Pass();
+        Through();
       } else {
-        strike.Fail(at, "ドアの前に来た人が頭をぶつけた" + Pos(pos));
-        passes.Fail(at, "人がドアを通れなかった" + Pos(pos));
+        Struck(at, "ドアの前に来た人が頭をぶつけた", pos);
       }
     }
   }
+  void Through() {
+    strike.Pass();
+    passes.Pass();
+  }
+  void Struck(double t, const std::string& what, int pos) {
+    strike.Fail(t, what + Pos(pos));
+    passes.Fail(t, "人がドアを通れなかった" + Pos(pos));
+  }
 
-  for (std::size_t i = 0; i < h.visits.size(); ++i) {
-    const MatVisit& v = h.visits[i];
-    // Opens: a move towards open within the limit, unless it is open already.
-    const double open_by = v.on + open_within;
-    const bool already_open = h.DoorAt(v.on) >= kDoorOpen;
-    const bool moved = std::any_of(h.moves.begin(), h.moves.end(), [&](const DoorMove& m) {
-      return m.t >= v.on && m.t <= open_by && m.Opening();
-    });
-    if (already_open || moved) {
+  // Opens: a move towards open within the limit, unless it is open already.
+  bool JudgeOpens(const MatVisit& v) {
+    const double open_by = v.on + limits.at("open_within");
+    const bool opened = h.DoorAt(v.on) >= kDoorOpen ||
+                        h.FirstMove(v.on, open_by, [](const DoorMove& m) { return m.Opening(); }) != nullptr;
+    if (opened) {
       opens.Pass();
     } else if (open_by <= run.end) {
-      opens.Fail(open_by, "マットに乗って" + Seconds(open_within) + "秒たってもドアが開き始めない" + Pos(h.DoorAt(open_by)));
+      opens.Fail(open_by, "マットに乗って" + Seconds(limits.at("open_within")) + "秒たってもドアが開き始めない" +
+                              Pos(h.DoorAt(open_by)));
     }
+    return opened;
+  }
 
-    // Stays open: no move towards closed while the mat is taken (after the
-    // time the door is given to start opening).
-    bool closed_on_person = false;
-    for (const DoorMove& m : h.moves) {
-      if (m.t > open_by && m.t <= v.off && m.Closing()) {
-        stays.Fail(m.t, "人がマットにいるのにドアが閉まり始めた" + Pos(m.pos));
-        closed_on_person = true;
-        break;
+  // Stays open: no move towards closed while the mat is taken (after the time
+  // the door is given to start opening), but a door that opens again within
+  // `reopen_within` of starting to close only hesitated.
+  void JudgeStays(const MatVisit& v, bool opened) {
+    const double open_by = v.on + limits.at("open_within");
+    const double reopen = limits.at("reopen_within");
+    for (double from = open_by;;) {
+      const DoorMove* closing = h.FirstMove(from, v.off, [&](const DoorMove& m) { return m.t > open_by && m.Closing(); });
+      if (closing == nullptr) break;
+      const DoorMove* again = h.FirstMove(closing->t, closing->t + reopen, [](const DoorMove& m) { return m.Opening(); });
+      if (again == nullptr) {
+        stays.Fail(closing->t, "人がマットにいるのにドアが閉まり始めた" + Pos(closing->pos));
+        return;
       }
+      from = again->t;
     }
-    if (!closed_on_person && v.off > open_by && (already_open || moved)) stays.Pass();
+    if (v.off <= open_by) return;
+    if (opened) {
+      stays.Pass();
+    } else {
+      stays.Fail(open_by, "人がマットにいるのにドアが閉まったまま" + Pos(h.DoorAt(open_by)));
+    }
+  }
 
-    // Closes: closed within the limit after the mat is free, unless someone
-    // steps on again first.
-    if (!v.left) continue;
-    const double next_on = i + 1 < h.visits.size() ? h.visits[i + 1].on : run.end;
+  // Closes: closed within the limit after the mat is free, unless someone
+  // steps on again first. A time free shorter than the limit shows at least
+  // whether the door starts to close.
+  void JudgeCloses(const MatVisit& v, double next_on) {
+    if (!v.left) return;
+    const double close_within = limits.at("close_within");
     const double close_by = v.off + close_within;
-    const double window_end = std::min({close_by, next_on, run.end});
-    const bool closed = h.DoorAt(v.off) == 0 || std::any_of(h.moves.begin(), h.moves.end(), [&](const DoorMove& m) {
-                          return m.t >= v.off && m.t <= window_end && m.pos == 0;
-                        });
+    const double free_until = std::min(next_on, run.end);
+    const double window_end = std::min(close_by, free_until);
+    const bool closed = h.DoorAt(v.off) == 0 ||
+                        h.FirstMove(v.off, window_end, [](const DoorMove& m) { return m.pos == 0; }) != nullptr;
     if (closed) {
       closes.Pass();
     } else if (window_end >= close_by) {
       closes.Fail(close_by, "マットが空いて" + Seconds(close_within) + "秒たってもドアが閉まらない" + Pos(h.DoorAt(close_by)));
+    } else if (free_until < run.end) {
+      longest_free = std::max(longest_free, free_until - v.off);
+      if (h.FirstMove(v.off, free_until, [](const DoorMove& m) { return m.Closing(); }) != nullptr) {
+        closes.Pass();
+      } else {
+        stayed_open_free = true;
+      }
     }
   }
-  return {strike.Result(), opens.Result(), stays.Result(), closes.Result(), passes.Result()};
+
+  // What the run left open at its end.
+  void Finish() {
+    const bool taken = !h.visits.empty() && !h.visits.back().left;
+    if (h.visits.empty()) {
+      for (VerdictTally* t : {&strike, &opens, &stays, &closes, &passes}) t->Unreached("人がマットに乗らなかった");
+    }
+    if (!closes.passed() && !closes.failed() && stayed_open_free) {
+      // The plant never left the mat free for the whole limit, and the door
+      // never even started to close in the times it was free.
+      closes.Fail(run.end, "マットが空いても一度もドアが閉まり始めなかった（空いたのは長くて" + Seconds(longest_free) + "秒）");
+    }
+    if (!h.visits.empty() && !stayed_open_free) closes.Unreached("マットが空かなかった");
+    opens.Owe("次の人が来てもドアが開かない");
+    passes.Owe("次の人がドアを通れない");
+    if (taken) stays.Owe("人がマットにいるのにドアが止まった");
+    if (h.DoorAt(run.end) > 0) closes.Owe("ドアが開いたまま");
+  }
+};
+
+}  // namespace
+
+std::vector<Verdict> JudgeDoor(const RunRecord& run, const Limits& limits) {
+  DoorJudge j{run, limits};
+  j.JudgeDoorway();
+  for (std::size_t i = 0; i < j.h.visits.size(); ++i) {
+    const MatVisit& v = j.h.visits[i];
+    j.JudgeStays(v, j.JudgeOpens(v));
+    j.JudgeCloses(v, i + 1 < j.h.visits.size() ? j.h.visits[i + 1].on : run.end);
+  }
+  j.Finish();
+  return {j.strike.Result(run), j.opens.Result(run), j.stays.Result(run), j.closes.Result(run), j.passes.Result(run)};
 }
 
 }  // namespace check

@@ -22,8 +22,10 @@ struct Grid {
   std::vector<GridRow> rows;
 };
 
-// A cell as the CSV and the terminal show it: "合格", "不合格 12.3秒 ...", "未到達".
+// A cell as the CSV and the terminal show it: "合格", "不合格 12.3秒 ...", "未到達 why".
 std::string CellText(const Verdict& v);
+// A row's overall cell: "合格", "不合格", "未到達".
+std::string OverallText(Outcome overall);
 
 // UTF-8 with a byte-order mark, so spreadsheets read the Japanese.
 std::string GridCsv(const Grid& grid);

@@ -144,6 +144,15 @@ std::string Steps(const RunRecord& run, double t) {
   return out.str();
 }
 
+std::string OverallCell(Outcome overall) {
+  switch (overall) {
+    case Outcome::kPass: return "<td class=\"pass overall\">○ 合格</td>";
+    case Outcome::kNotReached: return "<td class=\"none overall\">－ 未到達</td>";
+    case Outcome::kFail: return "<td class=\"fail overall\">× 不合格</td>";
+  }
+  return "";
+}
+
 const char* kStyle = R"(
 body { font-family: "IPAexGothic", "Noto Sans CJK JP", sans-serif; margin: 1.5em; color: #111; }
 h1 { font-size: 1.3em; } h2 { font-size: 1.1em; margin-top: 1.5em; }
@@ -151,7 +160,7 @@ h1 { font-size: 1.3em; } h2 { font-size: 1.1em; margin-top: 1.5em; }
 table.grid { border-collapse: collapse; font-size: 0.85em; }
 table.grid th, table.grid td { border: 1px solid #888; padding: 3px 6px; vertical-align: top; }
 table.grid th { background: #eee; }
-td.run { white-space: nowrap; }
+td.run, td.overall { white-space: nowrap; } td.overall { font-weight: bold; }
 td.pass { background: #dfd; } td.fail { background: #fdd; } td.none { background: #f4f4f4; color: #666; }
 .failure { page-break-inside: avoid; border-top: 1px solid #ccc; margin-top: 1em; padding-top: 0.5em; display: flex; gap: 2em; flex-wrap: wrap; }
 .chart text { font-size: 11px; } .chart path { fill: none; stroke-width: 2; } .chart path.area { stroke: none; fill-opacity: 0.25; }
@@ -170,16 +179,17 @@ std::string GridHtml(const Grid& grid) {
     << " 動作チェック</title><style>" << kStyle << "</style></head><body>\n";
   h << "<h1>" << plant << " 動作チェック <span class=\"en\">Behaviour checklist, " << HtmlEscape(N(grid.minutes))
     << " machine minutes per program</span></h1>\n";
-  h << "<table class=\"grid\"><tr><th>プログラム<br><span class=\"en\">Program</span></th><th>実行<br><span class=\"en\">Run</span></th>";
+  h << "<table class=\"grid\"><tr><th>プログラム<br><span class=\"en\">Program</span></th><th>実行<br><span class=\"en\">Run</span></th><th>総合<br><span class=\"en\">Overall</span></th>";
   for (const Check& c : grid.checks) h << "<th>" << HtmlEscape(c.ja) << "<br><span class=\"en\">" << HtmlEscape(c.en) << "</span></th>";
   h << "</tr>\n";
   for (const GridRow& row : grid.rows) {
-    h << "<tr><td>" << HtmlEscape(row.name) << "</td><td class=\"run\">" << HtmlEscape(EndingJa(row.run)) << "</td>";
+    h << "<tr><td>" << HtmlEscape(row.name) << "</td><td class=\"run\">" << HtmlEscape(EndingJa(row.run)) << "</td>"
+      << OverallCell(Overall(row.verdicts));
     for (const Verdict& v : row.verdicts) {
       switch (v.outcome) {
         case Outcome::kPass: h << "<td class=\"pass\">○ 合格</td>"; break;
-        case Outcome::kNotReached: h << "<td class=\"none\">－ 未到達</td>"; break;
-        case Outcome::kFail: h << "<td class=\"fail\">× " << HtmlEscape(Seconds(v.time)) << "秒<br>" << HtmlEscape(v.what) << "</td>"; break;
+        case Outcome::kNotReached: h << "<td class=\"none\">－ 未到達<br>" << HtmlEscape(v.what) << "</td>"; break;
+        case Outcome::kFail: h << "<td class=\"fail\">× " << HtmlEscape(FailureText(v)) << "</td>"; break;
       }
     }
     h << "</tr>\n";
@@ -191,7 +201,7 @@ std::string GridHtml(const Grid& grid) {
       const Verdict& v = row.verdicts[i];
       if (v.outcome != Outcome::kFail) continue;
       h << "<div class=\"failure\"><div><b>" << HtmlEscape(row.name) << "</b>: " << HtmlEscape(grid.checks[i].ja) << "<br>"
-        << HtmlEscape(Seconds(v.time)) << "秒 " << HtmlEscape(v.what) << "<br>" << Chart(row.run, v.time) << "</div><div>"
+        << HtmlEscape(FailureText(v)) << "<br>" << Chart(row.run, v.time) << "</div><div>"
         << Steps(row.run, v.time) << "</div></div>\n";
     }
   }

@@ -42,7 +42,9 @@ void ShowRunChecklist(platform::Machine& m, int plant, std::size_t trace_from) {
 
   m.ClearScreen();
   m.FillBox(0, 0, 639, 15, 2);
-  m.PrintAt(1, 3, 0, Row("動作チェック  PLANT" + std::to_string(plant) + "  " + EndingJa(run)));
+  const Outcome overall = Overall(verdicts);
+  const std::string total = overall == Outcome::kPass ? "○合格" : overall == Outcome::kFail ? "×不合格" : "－未到達";
+  m.PrintAt(1, 3, 0, Row("動作チェック  PLANT" + std::to_string(plant) + "  " + EndingJa(run) + "  総合 " + total));
   for (std::size_t i = 0; i < checks.size() && i < verdicts.size(); ++i) {
     const int row = 3 + 3 * static_cast<int>(i);
     const Verdict& v = verdicts[i];
@@ -51,8 +53,8 @@ void ShowRunChecklist(platform::Machine& m, int plant, std::size_t trace_from) {
     m.PrintAt(row, 3, colour, sjis::Sjis(mark));
     m.PrintAt(row, 6, 7, Row(checks[i].ja));
     const std::string said = v.outcome == Outcome::kPass         ? "合格"
-                             : v.outcome == Outcome::kNotReached ? "未到達（その場面まで動きませんでした）"
-                                                                 : Seconds(v.time) + "秒 " + v.what;
+                             : v.outcome == Outcome::kNotReached ? "未到達：" + v.what
+                                                                 : FailureText(v);
     m.PrintAt(row + 1, 6, colour == 7 ? 7 : 6, Row(said));
   }
   m.PrintAt(23, 27, 7, sjis::Sjis("何かキーを押してください。"));

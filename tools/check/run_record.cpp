@@ -87,32 +87,44 @@ std::vector<Event> ParseTrace(const std::vector<std::string>& lines) {
   return events;
 }
 
+namespace {
+
+// The run is over at a refusal, an accident or ESC; the events after it are
+// the plant's own ending.
+Ending StopOf(const Event& e) {
+  if (e.kind == "refused") return Ending::kRefused;
+  if (e.kind == "strike" || e.kind == "collision") return Ending::kAccident;
+  if (e.kind == "esc") return Ending::kStopped;
+  return Ending::kTimeUp;
+}
+
+}  // namespace
+
 RunRecord RecordOfRun(int plant, const StepTexts& steps, double until, const std::vector<std::string>& trace,
                       bool returned, double origin) {
   RunRecord r;
   r.plant = plant;
   r.minutes = until / 60;
   r.steps = steps;
-  r.events = ParseTrace(trace);
-  for (Event& e : r.events) e.t -= origin;
-  // The run is over at a refusal, an accident, or the program's end (whose
-  // last "out 40 00" only switches the plant off); else when time is up.
   r.end = until;
   std::vector<Event> kept;
   bool started = false;
-  for (const Event& e : r.events) {
+  for (Event& e : ParseTrace(trace)) {
+    e.t -= origin;
     if (e.t > r.end) break;
-    if (e.kind == "step" && !started) {
+    if (e.kind == "step") {
+      if (!started) r.start = e.t;
       started = true;
-      r.start = e.t;
+      r.stop_step = e.Arg(0);
     }
-    kept.push_back(e);
-    if (e.kind == "refused" || e.kind == "strike" || e.kind == "collision") {
-      r.ending = e.kind == "refused" ? Ending::kRefused : Ending::kAccident;
-      r.end = e.t;
+    r.ending = StopOf(e);
+    kept.push_back(std::move(e));
+    if (r.ending != Ending::kTimeUp) {
+      r.end = kept.back().t;
       break;
     }
   }
+  // The program's end: its last "out 40 00" only switches the plant off.
   if (r.ending == Ending::kTimeUp && returned) {
     r.ending = Ending::kEnded;
     if (!kept.empty() && kept.back().kind == "out") kept.pop_back();

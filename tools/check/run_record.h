@@ -27,7 +27,8 @@ struct Event {
 
 enum class Ending {
   kTimeUp,    // ran for all its minutes
-  kEnded,     // the program ended (empty step, after step 20, ESC ...)
+  kEnded,     // the program ended (an empty step, a jump beyond step 20 ...)
+  kStopped,   // stopped with ESC
   kRefused,   // a step the plant does not take
   kAccident,  // head strike or collision
 };
@@ -40,6 +41,7 @@ struct RunRecord {
   double start = 0;            // the first step began
   double end = 0;              // the run was over (no more judging after this)
   Ending ending = Ending::kTimeUp;
+  int stop_step = 0;           // the step that ran when the run stopped
 };
 
 // The steps of a saved-program file (Shift-JIS lines, CR LF); more than 20
