@@ -96,7 +96,7 @@ TEST(TeachersReport, TheRowsGiveWhatEachPupilDid) {
   ASSERT_EQ(days.rfind("\xEF\xBB\xBF", 0), 0u);
   const auto rows = Lines(days.substr(3));
   ASSERT_EQ(rows.size(), 5u) << days;
-  EXPECT_EQ(rows[0], "label,date,sessions,commands,runs,saves,loads,simulator_visits,first,last,minutes");
+  EXPECT_EQ(rows[0], "label,date,sessions,commands,runs,saves,loads,simulator_visits,first,last,minutes,span_minutes");
   const std::vector<std::string> counts = {
       "ABCD,2026-03-15,1,3,2,0,0,0",  // a step, two runs
       "ABCD,2027-03-15,1,1,1,0,0,0",
@@ -134,6 +134,73 @@ TEST(TeachersReport, TheRowsGiveWhatEachPupilDid) {
   EXPECT_NE(c.Report("--html link.csv"), 0);
   EXPECT_NE(ReadFile(c.desk / "report.err").find("daily log"), std::string::npos) << ReadFile(c.desk / "report.err");
   EXPECT_EQ(c.Files(), files);
+}
+
+// The text of a pupil's section between two headings.
+std::string Between(const std::string& html, const std::string& after, const std::string& from, const std::string& to) {
+  const std::size_t start = html.find(from, html.find(after));
+  return start == std::string::npos ? "" : html.substr(start, html.find(to, start) - start);
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A morning's session and one three hours later: the time on task is the two
+// sessions, the span is kept beside it. The later session starts from the
+// trainer's own program and erases it: no step counts as changed by that.
+// The day's list reads as a teacher says it, and the checklist grid of the
+// saved program joins the class table.
+TEST(TeachersReport, TimeOnTaskTheDaysWordsAndTheChecklistsVerdicts) {
+  Classroom c;
+  std::vector<std::string> morning = {"F1", "RET", "F7"};  // a step, a run, a save as "ｱ"
+  for (const auto& k : SaveAsFirstKey()) morning.push_back(k);
+  c.Session("ABCD", "2026-03-15 09:00:00", morning);
+  c.Session("ABCD", "2026-03-15 12:00:00", {"F6", "RET", "F1", "RET", "F1", "RET", "S-F9", "DOWN", "DOWN", "RET", "ESC"});
+  c.Session("EFGH", "2026-03-15 10:00:00", {"F1", "RET"});  // no program in the grid
+
+  const std::string check = "cd '" + c.desk.string() + "' && '" + RIKORO_CHECK_EXE +
+                            "' --plant 1 --minutes 1 --csv grid.csv data/ｱ >check.out 2>&1";
+  ASSERT_NE(std::system(check.c_str()), -1);
+  const std::vector<std::string> grid = Lines(ReadFile(c.desk / "grid.csv"));
+  ASSERT_EQ(grid.size(), 2u) << ReadFile(c.desk / "check.out");
+  // The grid's word for the program: one failed check fails it, one not reached leaves it unreached.
+  const std::string verdict = grid[1].find("不合格") != std::string::npos   ? "不合格"
+                              : grid[1].find("未到達") != std::string::npos ? "未到達"
+                                                                            : "合格";
+
+  ASSERT_EQ(c.Report("--csv out.csv --html out.html --check grid.csv"), 0) << ReadFile(c.desk / "report.err");
+  const auto rows = Lines(ReadFile(c.desk / "out.csv").substr(3));
+  ASSERT_EQ(rows.size(), 3u);
+  // ABCD: two sessions of about a minute each, three hours apart.
+  const std::string abcd = rows[1];
+  ASSERT_TRUE(abcd.starts_with("ABCD,2026-03-15,2,")) << abcd;
+  const std::size_t cut = abcd.rfind(',');
+  const int minutes = std::stoi(abcd.substr(abcd.rfind(',', cut - 1) + 1));
+  const int span = std::stoi(abcd.substr(cut + 1));
+  EXPECT_GE(minutes, 1) << abcd;
+  EXPECT_LE(minutes, 4) << abcd;
+  EXPECT_GE(span, 180) << abcd;
+
+  const std::string html = ReadFile(c.desk / "out.html");
+  // The erase is no change: steps 1 and 2 after it, step 17 in the morning.
+  const std::string changed = Between(html, "<section class=\"pupil\">\n<h2>ABCD", "よく変えたステップ", "</table>");
+  EXPECT_EQ(Count(changed, "<tr><td>"), 3u) << changed;
+  // The day's list in a teacher's words, never the log's own labels.
+  const std::string list = Between(html, "<h2>ABCD", "<p class=\"records\">", "</div>");
+  for (const char* words : {"起動", "出力", "実行", "保存 ｱ", "終了", "全部消去", "シミュレータ 交差点【初級】"}) {
+    EXPECT_NE(list.find(words), std::string::npos) << words << "\n" << list;
+  }
+  for (const char* raw : {"ﾘｺﾛ君ｽﾀｰﾄ", "ﾘｺﾛ君終了", "＠ｼﾐｭﾚ", "＠保存", "＠消去", "出力選択"}) {
+    EXPECT_EQ(html.find(raw), std::string::npos) << raw;
+  }
+  // The class table: ABCD's saved program with its verdict, EFGH's none.
+  const std::string table = Between(html, "クラス一覧", "<tr><td class=\"text\">ABCD", "</tr>");
+  EXPECT_NE(table.find("<td class=\"text\">ｱ</td>"), std::string::npos) << table;
+  EXPECT_NE(table.find(">" + verdict + "</td>"), std::string::npos) << table << "\n" << grid[1];
+  EXPECT_NE(Between(html, "クラス一覧", "<tr><td class=\"text\">EFGH", "</tr>").find("グリッドにない"), std::string::npos);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ const std::string kLoad = "＠呼出";
 const std::string kSimulator = "＠ｼﾐｭﾚ";
 const std::string kTrainerStart = "ﾘｺﾛ君ｽﾀｰﾄ";
 const std::string kTrainerEnd = "ﾘｺﾛ君終了";
+const std::string kErase = "＠消去";
 
 constexpr int kDay = 24 * 3600;
 
@@ -93,28 +94,85 @@ void AddUp(DayRow& total, const DayRow& d) {
   total.saves += d.saves;
   total.loads += d.loads;
   total.simulator_visits += d.simulator_visits;
+  total.on_task += d.on_task;
 }
 
 bool InPeriod(const Date& d, const std::optional<Date>& from, const std::optional<Date>& to) {
   return (!from || d >= *from) && (!to || d <= *to);
 }
 
-PupilReport ReportPupil(const std::string& label, std::vector<SessionRef> refs, const std::optional<Date>& from,
-                        const std::optional<Date>& to, std::vector<CommandRow>& records) {
+// Sessions in the order they happened: by day, then by their first time.
+void SortSessions(std::vector<SessionRef>& refs) {
   std::stable_sort(refs.begin(), refs.end(), [](const SessionRef& a, const SessionRef& b) {
     return std::tuple(a.session->date, a.FirstTime()) < std::tuple(b.session->date, b.FirstTime());
   });
+}
+
+// An erase lists every step it emptied, a load every step it brought in, a
+// start the steps it found: none of them is the pupil changing a step.
+bool ChangesSteps(const LogRecord& r) {
+  return !r.header && r.command != kTrainerStart && r.command != kLoad && r.command != kErase;
+}
+
+// One pupil's sessions walked in the order they happened.
+struct PupilWalk {
   PupilReport p;
-  p.label = label;
-  p.total.label = label;
+  std::vector<CommandRow>& records;  // the class's, in the order they happened
   NameTracker names;
   std::array<std::string, 21> program{};
-  for (const SessionRef& ref : refs) {
-    const LogSession& s = *ref.session;
-    const bool counted = InPeriod(s.date, from, to);
+
+  // The record's changed steps onto the program table; the pupil's own
+  // changes in the period are counted per step.
+  void ReplaySteps(const LogRecord& r, bool counted) {
+    for (const StepChange& c : r.changes) {
+      std::string& step = program[static_cast<std::size_t>(c.step)];
+      if (counted && ChangesSteps(r) && step != c.text) {
+        PupilReport::StepEdits& e = p.changes_by_step[c.step];
+        ++e.count;
+        e.last_text = c.text;
+      }
+      step = c.text;
+    }
+  }
+
+  void CountCommand(DayRow& day, const LogRecord& r) {
+    if (r.header) {
+      ++day.sessions;
+      return;
+    }
+    if (r.command == kTrainerStart || r.command == kTrainerEnd) return;
+    ++day.commands;
+    ++p.command_counts[r.command];
+    if (r.command == kRun) ++day.runs;
+    if (r.command == kSave) ++day.saves;
+    if (r.command == kLoad) ++day.loads;
+    if (const auto plant = SimulatorPlant(r.command)) {
+      ++day.simulator_visits;
+      ++p.visits_by_plant[*plant];
+    }
+  }
+
+  // A record of the period: its row, the program as it left it, its counts.
+  void Take(std::size_t day_index, const LogSession& s, const LogRecord& r, int in, int out) {
+    DayRow& day = p.days[day_index];
+    // A record without a command (the listing after STOP answered "no",
+    // after HELP or an error) keeps the start time of the command before.
+    Stretch(day, r.command.empty() ? -1 : in, out);
+    const CommandRow row{p.label, s.date, in, out, r.command, names.name, r.header};
+    records.push_back(row);
+    p.day_records[day_index].push_back(row);
+    p.has_program = true;
+    p.program = program;
+    p.program_name = names.name;
+    p.program_date = s.date;
+    p.program_time = out;
+    CountCommand(day, r);
+  }
+
+  void WalkSession(const LogSession& s, bool counted) {
     SessionClock clock;
-    DayRow* day = counted ? &DayOf(p, s.date) : nullptr;
-    std::vector<CommandRow>* day_records = counted ? &p.day_records[static_cast<std::size_t>(day - p.days.data())] : nullptr;
+    std::size_t day_index = 0;
+    if (counted) day_index = static_cast<std::size_t>(&DayOf(p, s.date) - p.days.data());
     for (const LogRecord& r : s.records) {
       const int in = clock.Place(r.in);
       const int out = clock.Place(r.out);
@@ -124,65 +182,45 @@ PupilReport ReportPupil(const std::string& label, std::vector<SessionRef> refs, 
       } else {
         names.Take(r);
       }
-      const bool edits = !r.header && r.command != kTrainerStart && r.command != kLoad;
-      for (const StepChange& c : r.changes) {
-        std::string& step = program[static_cast<std::size_t>(c.step)];
-        if (counted && edits && step != c.text) {
-          PupilReport::StepEdits& e = p.changes_by_step[c.step];
-          ++e.count;
-          e.last_text = c.text;
-        }
-        step = c.text;
-      }
-      if (!counted) continue;
-
-      // A record without a command (the listing after STOP answered "no",
-      // after HELP or an error) keeps the start time of the command before.
-      Stretch(*day, r.command.empty() ? -1 : in, out);
-      const CommandRow row{label, s.date, in, out, r.command, names.name, r.header};
-      records.push_back(row);
-      day_records->push_back(row);
-      p.has_program = true;
-      p.program = program;
-      p.program_name = names.name;
-      p.program_date = s.date;
-      p.program_time = out;
-      if (r.header) {
-        ++day->sessions;
-        continue;
-      }
-      if (r.command == kTrainerStart || r.command == kTrainerEnd) continue;
-      ++day->commands;
-      ++p.command_counts[r.command];
-      if (r.command == kRun) ++day->runs;
-      if (r.command == kSave) ++day->saves;
-      if (r.command == kLoad) ++day->loads;
-      if (const auto plant = SimulatorPlant(r.command)) {
-        ++day->simulator_visits;
-        ++p.visits_by_plant[*plant];
-      }
+      ReplaySteps(r, counted);
+      if (counted) Take(day_index, s, r, in, out);
     }
     // A session that left no record in the period adds no day.
-    if (counted && day->first < 0 && day->sessions == 0) {
-      const auto i = static_cast<std::size_t>(day - p.days.data());
-      p.days.erase(p.days.begin() + static_cast<std::ptrdiff_t>(i));
-      p.day_records.erase(p.day_records.begin() + static_cast<std::ptrdiff_t>(i));
+    if (counted && p.days[day_index].first < 0 && p.days[day_index].sessions == 0) {
+      p.days.erase(p.days.begin() + static_cast<std::ptrdiff_t>(day_index));
+      p.day_records.erase(p.day_records.begin() + static_cast<std::ptrdiff_t>(day_index));
     }
   }
-  // Days in date order, each with its records.
-  std::vector<std::size_t> order(p.days.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return p.days[a].date < p.days[b].date; });
-  std::vector<DayRow> days;
-  std::vector<std::vector<CommandRow>> day_records;
-  for (std::size_t i : order) {
-    days.push_back(p.days[i]);
-    day_records.push_back(std::move(p.day_records[i]));
+
+  // Days in date order, each with its records, its time on task and the totals.
+  void FinishDays(int gap_seconds) {
+    std::vector<std::size_t> order(p.days.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return p.days[a].date < p.days[b].date; });
+    std::vector<DayRow> days;
+    std::vector<std::vector<CommandRow>> day_records;
+    for (std::size_t i : order) {
+      days.push_back(p.days[i]);
+      day_records.push_back(std::move(p.day_records[i]));
+    }
+    p.days = std::move(days);
+    p.day_records = std::move(day_records);
+    for (std::size_t i = 0; i < p.days.size(); ++i) {
+      p.days[i].on_task = WorkSeconds(p.day_records[i], gap_seconds);
+      AddUp(p.total, p.days[i]);
+    }
   }
-  p.days = std::move(days);
-  p.day_records = std::move(day_records);
-  for (const DayRow& d : p.days) AddUp(p.total, d);
-  return p;
+};
+
+PupilReport ReportPupil(const std::string& label, std::vector<SessionRef> refs, const std::optional<Date>& from,
+                        const std::optional<Date>& to, int gap_seconds, std::vector<CommandRow>& records) {
+  SortSessions(refs);
+  PupilWalk walk{{}, records, {}, {}};
+  walk.p.label = label;
+  walk.p.total.label = label;
+  for (const SessionRef& ref : refs) walk.WalkSession(*ref.session, InPeriod(ref.session->date, from, to));
+  walk.FinishDays(gap_seconds);
+  return std::move(walk.p);
 }
 
 }  // namespace
@@ -196,7 +234,27 @@ std::optional<int> SimulatorPlant(const std::string& command) {
   return std::stoi(n);
 }
 
-ClassReport BuildClassReport(const std::vector<ReadLog>& logs, std::optional<Date> from, std::optional<Date> to) {
+int WorkSeconds(const std::vector<CommandRow>& records, int gap_seconds) {
+  int total = 0;
+  int start = -1, end = -1;  // the session going on
+  bool quit = false;         // it ended with the trainer's quit record
+  for (const CommandRow& r : records) {
+    const int from = r.in >= 0 && (r.header || !r.command.empty()) ? r.in : r.out;
+    if (from < 0) continue;
+    if (start >= 0 && (quit || from - end > gap_seconds)) {
+      total += end - start;
+      start = -1;
+    }
+    if (start < 0) start = end = from;
+    end = std::max(end, std::max(from, r.out));
+    quit = r.command == kTrainerEnd;
+  }
+  if (start >= 0) total += end - start;
+  return total;
+}
+
+ClassReport BuildClassReport(const std::vector<ReadLog>& logs, std::optional<Date> from, std::optional<Date> to,
+                             int gap_seconds) {
   ClassReport report;
   report.from = from;
   report.to = to;
@@ -206,10 +264,24 @@ ClassReport BuildClassReport(const std::vector<ReadLog>& logs, std::optional<Dat
     for (const LogSession& s : log.sessions) by_label[log.name.label].push_back({&s});
   }
   for (auto& [label, refs] : by_label) {
-    PupilReport p = ReportPupil(label, refs, from, to, report.records);
+    PupilReport p = ReportPupil(label, refs, from, to, gap_seconds, report.records);
     if (!p.days.empty()) report.pupils.push_back(std::move(p));
   }
   return report;
+}
+
+void AddCheckVerdicts(ClassReport& r, CheckGrid grid) {
+  for (PupilReport& p : r.pupils) {
+    for (auto day = p.day_records.rbegin(); day != p.day_records.rend() && !p.verdicts; ++day) {
+      for (auto row = day->rbegin(); row != day->rend(); ++row) {
+        const auto it = grid.programs.find(row->program);
+        if (row->program.empty() || it == grid.programs.end()) continue;
+        p.verdicts = it->second;
+        break;
+      }
+    }
+  }
+  r.grid = std::move(grid);
 }
 
 }  // namespace report

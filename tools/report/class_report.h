@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/report/check_grid.h"
 #include "tools/report/daily_log.h"
 
 namespace report {
@@ -31,7 +32,10 @@ struct DayRow {
   int simulator_visits = 0;
   int first = -1;
   int last = -1;
-  int Minutes() const { return first < 0 || last < first ? 0 : (last - first + 30) / 60; }
+  int on_task = 0;  // seconds of work: the sum of the day's sessions (WorkSessions)
+  int Minutes() const { return (on_task + 30) / 60; }
+  // From the first record to the last, breaks included.
+  int SpanMinutes() const { return first < 0 || last < first ? 0 : (last - first + 30) / 60; }
 };
 
 struct CommandRow {
@@ -61,7 +65,9 @@ struct PupilReport {
     int count = 0;
     std::string last_text;
   };
-  std::map<int, StepEdits> changes_by_step;  // edits only: not the listing at a start nor a load
+  std::map<int, StepEdits> changes_by_step;  // edits only: not the listing at a start, a load nor an erase
+  // With a checklist grid: the verdicts of the latest program of the pupil's that the grid holds.
+  std::optional<GridRowVerdicts> verdicts;
 };
 
 struct ClassReport {
@@ -71,11 +77,25 @@ struct ClassReport {
   std::vector<PupilReport> pupils;  // by label
   std::vector<CommandRow> records;  // by label, then in the order they happened
   std::vector<Skipped> skipped;
+  std::optional<CheckGrid> grid;
 };
 
 // Plant n of a simulator command "＠ｼﾐｭﾚn", or nothing (ESC, other commands).
 std::optional<int> SimulatorPlant(const std::string& command);
 
-ClassReport BuildClassReport(const std::vector<ReadLog>& logs, std::optional<Date> from, std::optional<Date> to);
+// Between two records, a pause longer than this ends a session of work.
+inline constexpr int kDefaultGapSeconds = 10 * 60;
+
+// The seconds of work in a day's records (in the order they happened): each
+// session runs from its first record to the trainer's quit record or to the
+// last record before a pause longer than `gap_seconds`.
+int WorkSeconds(const std::vector<CommandRow>& records, int gap_seconds);
+
+ClassReport BuildClassReport(const std::vector<ReadLog>& logs, std::optional<Date> from, std::optional<Date> to,
+                             int gap_seconds = kDefaultGapSeconds);
+
+// Each pupil's verdicts: those of the program the pupil had in hand last
+// (in the period) that the grid has a row for.
+void AddCheckVerdicts(ClassReport& r, CheckGrid grid);
 
 }  // namespace report

@@ -1,27 +1,18 @@
 #include "tools/report/log_directory.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include "tools/report/input_file.h"
 
 namespace report {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Fd {
-  int fd;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 bool EndsWithLog(const std::string& name) {
   if (name.size() < 4) return false;
@@ -60,41 +51,13 @@ LogDirectory ReadLogDirectory(const std::string& dir, std::vector<Skipped>& skip
       continue;
     }
     // Only regular files, never through a link, never waiting on a FIFO.
-    const std::string path = (fs::path(dir) / file).string();
-    Fd f{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-    struct stat st {};
-    if (f.fd < 0 || ::fstat(f.fd, &st) != 0) {
-      skipped.push_back({file, 0, errno == ELOOP ? "a link, not a file" : std::string("cannot be read: ") + std::strerror(errno)});
+    const InputFile in = ReadInputFile((fs::path(dir) / file).string(), kMaxLogBytes, false);
+    if (!in.why.empty()) {
+      skipped.push_back({file, 0, in.why == "too large" ? "too large for a daily log" : in.why});
       continue;
     }
-    if (!S_ISREG(st.st_mode)) {
-      skipped.push_back({file, 0, "not a regular file"});
-      continue;
-    }
-    if (static_cast<std::uintmax_t>(st.st_size) > kMaxLogBytes) {
-      skipped.push_back({file, 0, "too large for a daily log"});
-      continue;
-    }
-    std::string bytes;
-    char buf[65536];
-    bool failed = false;
-    int read_errno = 0;
-    for (;;) {
-      const ssize_t n = ::read(f.fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        failed = true;
-        read_errno = errno;
-        break;
-      }
-      if (n == 0) break;
-      bytes.append(buf, static_cast<std::size_t>(n));
-      if (bytes.size() > kMaxLogBytes) break;
-    }
-    if (failed || bytes.size() > kMaxLogBytes) {
-      skipped.push_back({file, 0, failed ? std::string("cannot be read: ") + std::strerror(read_errno) : "too large for a daily log"});
-      continue;
-    }
+    const std::string& bytes = in.bytes;
+    const struct stat& st = in.st;
     ReadLog log;
     log.name = *name;
     log.file = file;

@@ -19,13 +19,13 @@ std::string Time(int seconds) { return seconds < 0 ? "" : ClockText(seconds); }
 
 std::string DaysCsv(const ClassReport& r) {
   std::string out = kBom;
-  out += "label,date,sessions,commands,runs,saves,loads,simulator_visits,first,last,minutes\r\n";
+  out += "label,date,sessions,commands,runs,saves,loads,simulator_visits,first,last,minutes,span_minutes\r\n";
   for (const PupilReport& p : r.pupils) {
     for (const DayRow& d : p.days) {
       out += CsvField(d.label) + "," + DateText(d.date) + "," + std::to_string(d.sessions) + "," +
              std::to_string(d.commands) + "," + std::to_string(d.runs) + "," + std::to_string(d.saves) + "," +
              std::to_string(d.loads) + "," + std::to_string(d.simulator_visits) + "," + Time(d.first) + "," +
-             Time(d.last) + "," + std::to_string(d.Minutes()) + "\r\n";
+             Time(d.last) + "," + std::to_string(d.Minutes()) + "," + std::to_string(d.SpanMinutes()) + "\r\n";
     }
   }
   return out;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "tools/common/html_text.h"
+#include "tools/report/command_words.h"
 
 namespace report {
 
@@ -75,12 +76,13 @@ ol.program { font-family: monospace, "IPAexGothic", sans-serif; columns: 2; marg
 ol.program li.empty { color: #aaa; }
 ul.skipped { font-size: 9pt; }
 .none { color: #777; }
+td.pass { background: #dfd; } td.fail { background: #fdd; } td.unreached { background: #f4f4f4; }
 )";
 
 std::string Legend() {
   std::string s = "<p class=\"legend\">";
   const std::pair<Kind, const char*> items[] = {{Kind::kRun, "実行 run"},       {Kind::kSave, "保存 save"},
-                                                {Kind::kLoad, "呼出 load"},      {Kind::kSimulator, "ｼﾐｭﾚｰﾀ simulator"},
+                                                {Kind::kLoad, "呼出 load"},      {Kind::kSimulator, "シミュレータ simulator"},
                                                 {Kind::kOther, "編集など edit, other"}, {Kind::kStart, "起動・終了 start, end"}};
   for (const auto& [kind, text] : items) {
     s += std::string("<span><i class=\"dot ") + KindClass(kind) + "\"></i>" + text + "</span>";
@@ -120,17 +122,32 @@ std::string Timeline(const DayRow& d, const std::vector<CommandRow>& records) {
     const double y = k == Kind::kOther || k == Kind::kStart ? kAxis - 6 : kAxis - 14;
     std::snprintf(buf, sizeof buf, "<circle class=\"%s\" cx=\"%.1f\" cy=\"%.1f\" r=\"%.0f\" fill-opacity=\"0.85\"><title>",
                   KindClass(k), x(t), y, r);
-    s += buf + HtmlEscape(Hms(t) + " " + c.command + (c.program.empty() ? "" : " " + c.program)) + "</title></circle>";
+    const std::string words = c.header ? "起動" : CommandWords(c);
+    const bool named = k != Kind::kSave && k != Kind::kLoad && !c.program.empty();
+    s += buf + HtmlEscape(Hms(t) + " " + (words.empty() ? "一覧" : words) + (named ? "（" + c.program + "）" : "")) + "</title></circle>";
   }
   return s + "</svg>\n";
 }
 
-std::string SummaryRow(const std::string& first_cell, int days, const DayRow& t, int minutes, bool total) {
-  std::string s = total ? "<tr class=\"total\">" : "<tr>";
-  s += "<td class=\"text\">" + first_cell + "</td><td>" + N(days) + "</td><td>" + N(t.sessions) + "</td><td>" +
-       N(t.commands) + "</td><td>" + N(t.runs) + "</td><td>" + N(t.saves) + "</td><td>" + N(t.loads) + "</td><td>" +
-       N(t.simulator_visits) + "</td><td>" + N(minutes) + "</td></tr>\n";
-  return s;
+std::string SummaryCells(const std::string& first_cell, int days, const DayRow& t, int minutes) {
+  return "<td class=\"text\">" + first_cell + "</td><td>" + N(days) + "</td><td>" + N(t.sessions) + "</td><td>" +
+         N(t.commands) + "</td><td>" + N(t.runs) + "</td><td>" + N(t.saves) + "</td><td>" + N(t.loads) + "</td><td>" +
+         N(t.simulator_visits) + "</td><td>" + N(minutes) + "</td>";
+}
+
+// The checklist's cells of a pupil: the program, the verdict, the checks it failed.
+std::string VerdictCells(const std::optional<GridRowVerdicts>& v) {
+  if (!v) return "<td class=\"text none\" colspan=\"3\">グリッドにない <span class=\"en\">not in the grid</span></td>";
+  std::string verdict, cls;
+  switch (v->overall) {
+    case GridOutcome::kPass: verdict = "合格", cls = "pass"; break;
+    case GridOutcome::kFail: verdict = "不合格", cls = "fail"; break;
+    case GridOutcome::kNotReached: verdict = "未到達", cls = "unreached"; break;
+  }
+  std::string failed;
+  for (const std::string& f : v->failed) failed += (failed.empty() ? "" : "、") + HtmlEscape(f);
+  return "<td class=\"text\">" + HtmlEscape(v->program) + "</td><td class=\"text " + cls + "\">" + verdict +
+         "</td><td class=\"text\">" + failed + "</td>";
 }
 
 std::string ClassTable(const ClassReport& r) {
@@ -139,13 +156,19 @@ std::string ClassTable(const ClassReport& r) {
        "<th>起動<span class=\"en\">Sessions</span></th><th>操作<span class=\"en\">Commands</span></th>"
        "<th>実行<span class=\"en\">Runs</span></th><th>保存<span class=\"en\">Saves</span></th>"
        "<th>呼出<span class=\"en\">Loads</span></th><th>ｼﾐｭﾚｰﾀ<span class=\"en\">Simulator visits</span></th>"
-       "<th>時間（分）<span class=\"en\">Minutes</span></th></tr>\n";
+       "<th>作業（分）<span class=\"en\">Minutes on task</span></th>";
+  if (r.grid) {
+    s += "<th>プログラム<span class=\"en\">Latest checked program</span></th><th>動作チェック<span class=\"en\">Checklist</span></th>"
+         "<th>不合格のチェック<span class=\"en\">Failed checks</span></th>";
+  }
+  s += "</tr>\n";
   DayRow all;
   int days = 0, minutes = 0;
   for (const PupilReport& p : r.pupils) {
     int m = 0;
     for (const DayRow& d : p.days) m += d.Minutes();
-    s += SummaryRow(HtmlEscape(p.label), static_cast<int>(p.days.size()), p.total, m, false);
+    s += "<tr>" + SummaryCells(HtmlEscape(p.label), static_cast<int>(p.days.size()), p.total, m) +
+         (r.grid ? VerdictCells(p.verdicts) : "") + "</tr>\n";
     all.sessions += p.total.sessions;
     all.commands += p.total.commands;
     all.runs += p.total.runs;
@@ -155,8 +178,15 @@ std::string ClassTable(const ClassReport& r) {
     days += static_cast<int>(p.days.size());
     minutes += m;
   }
-  s += SummaryRow("合計 <span class=\"en\">Total</span>", days, all, minutes, true);
-  return s + "</table>\n";
+  s += "<tr class=\"total\">" + SummaryCells("合計 <span class=\"en\">Total</span>", days, all, minutes) +
+       (r.grid ? "<td colspan=\"3\"></td>" : "") + "</tr>\n";
+  s += "</table>\n";
+  if (r.grid) {
+    s += "<p class=\"meta\">動作チェック <span class=\"en\">Checklist grid</span>: " + HtmlEscape(r.grid->file) +
+         "（生徒ごとに、記録の最後に持っていたプログラムのうちグリッドにあるもの <span class=\"en\">each pupil's latest program "
+         "that the grid holds</span>）</p>\n";
+  }
+  return s;
 }
 
 std::string PupilSection(const PupilReport& p) {
@@ -165,19 +195,15 @@ std::string PupilSection(const PupilReport& p) {
   s += Heading("h3", "日ごとの操作", "Commands by day") + Legend();
   for (std::size_t i = 0; i < p.days.size(); ++i) {
     const DayRow& d = p.days[i];
-    s += "<div class=\"day\"><h4>" + DateText(d.date) + "　" + Hm(d.first) + "–" + Hm(d.last) + "　" + N(d.Minutes()) +
-         "分 <span class=\"en\">" + N(d.Minutes()) + " min, " + N(d.sessions) + " session(s), " + N(d.commands) +
-         " command(s)</span></h4>\n";
+    s += "<div class=\"day\"><h4>" + DateText(d.date) + "　" + Hm(d.first) + "–" + Hm(d.last) + "　作業 " + N(d.Minutes()) +
+         "分 <span class=\"en\">" + N(d.Minutes()) + " min on task (" + N(d.SpanMinutes()) + " from first to last), " +
+         N(d.sessions) + " session(s), " + N(d.commands) + " command(s)</span></h4>\n";
     s += Timeline(d, p.day_records[i]);
     s += "<p class=\"records\">";
     for (const CommandRow& c : p.day_records[i]) {
-      if (c.header) continue;
-      const int t = StartOf(c);
-      // Saves, loads and visits say which program they were about.
-      const Kind k = KindOf(c);
-      const bool named = (k == Kind::kSave || k == Kind::kLoad || k == Kind::kSimulator) && !c.program.empty();
-      s += "<span>" + Hm(t) + " " + HtmlEscape(c.command.empty() ? "—" : c.command) + (named ? "「" + HtmlEscape(c.program) + "」" : "") +
-           "</span>";
+      // A listing shown again is no command of the pupil's.
+      const std::string words = CommandWords(c);
+      if (!words.empty()) s += "<span>" + Hm(StartOf(c)) + " " + HtmlEscape(words) + "</span>";
     }
     s += "</p></div>\n";
   }

@@ -1,0 +1,137 @@
+#include "tools/report/check_grid.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <stdexcept>
+
+namespace report {
+
+namespace {
+
+// One record of a CSV: fields, quotes doubled inside quoted fields, CR LF or LF.
+// Returns nothing at the end of the text.
+std::optional<std::vector<std::string>> NextRecord(std::string_view csv, std::size_t& at) {
+  if (at >= csv.size()) return std::nullopt;
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  while (at < csv.size()) {
+    const char c = csv[at++];
+    if (quoted) {
+      if (c != '"') {
+        fields.back() += c;
+      } else if (at < csv.size() && csv[at] == '"') {
+        fields.back() += '"';
+        ++at;
+      } else {
+        quoted = false;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      fields.emplace_back();
+    } else if (c == '\n') {
+      break;
+    } else if (c != '\r') {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// The check tool guards a text that a spreadsheet would take for a formula
+// with a leading "'": the name is what follows it.
+std::string Unguarded(const std::string& field) {
+  if (field.size() >= 2 && field[0] == '\'' && std::string_view("=+-@\t\r").find(field[1]) != std::string_view::npos) {
+    return field.substr(1);
+  }
+  return field;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// "ドアに頭をぶつけない / No head strike" -> "ドアに頭をぶつけない"
+std::string JapanesePart(const std::string& header) {
+  const std::size_t at = header.find(" / ");
+  return at == std::string::npos ? header : header.substr(0, at);
+}
+
+bool IsOverallHeader(const std::string& header) {
+  const std::string h = Lower(header);
+  return h == "overall" || h.starts_with("overall ") || h.find("/ overall") != std::string::npos ||
+         h.starts_with("総合");
+}
+
+std::optional<GridOutcome> CellOutcome(const std::string& cell) {
+  if (cell.starts_with("合格")) return GridOutcome::kPass;
+  if (cell.starts_with("不合格")) return GridOutcome::kFail;
+  if (cell.starts_with("未到達")) return GridOutcome::kNotReached;
+  return std::nullopt;
+}
+
+}  // namespace
+
+CheckGrid ParseCheckGrid(std::string_view csv, const std::string& file, std::vector<Skipped>& skipped) {
+  if (csv.starts_with("\xEF\xBB\xBF")) csv.remove_prefix(3);
+  CheckGrid grid;
+  grid.file = file;
+  std::size_t at = 0;
+  const std::vector<std::string> header = NextRecord(csv, at).value_or(std::vector<std::string>{});
+  std::vector<std::pair<int, std::vector<std::string>>> rows;  // line, fields
+  for (int line = 2; const auto fields = NextRecord(csv, at); ++line) {
+    if (fields->size() == 1 && fields->front().empty()) continue;  // a blank line
+    if (fields->size() != header.size()) {
+      skipped.push_back({file, line, "row of " + std::to_string(fields->size()) + " fields, the header has " +
+                                         std::to_string(header.size())});
+      continue;
+    }
+    rows.emplace_back(line, std::move(*fields));
+  }
+
+  // The columns by their headers; a check is a column of verdicts only (the
+  // run's ending, say, is none).
+  int program_col = -1, run_col = -1, overall_col = -1;
+  std::vector<std::size_t> check_cols;
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const std::string& h = header[i];
+    const int col = static_cast<int>(i);
+    const bool verdicts = std::all_of(rows.begin(), rows.end(), [&](const auto& r) { return CellOutcome(r.second[i]).has_value(); });
+    if (h == "program" && program_col < 0) {
+      program_col = col;
+    } else if (IsOverallHeader(h) && overall_col < 0) {
+      overall_col = col;
+    } else if (verdicts) {
+      check_cols.push_back(i);
+      grid.checks.push_back(JapanesePart(h));
+    } else if (h == "run" && run_col < 0) {
+      run_col = col;
+    }
+  }
+  if (program_col < 0 || check_cols.empty()) {
+    throw std::runtime_error(file + ": not a rikoro-check grid (a \"program\" column and checks)");
+  }
+
+  for (const auto& [line, fields] : rows) {
+    GridRowVerdicts row;
+    row.program = Unguarded(fields[static_cast<std::size_t>(program_col)]);
+    if (run_col >= 0) row.run = Unguarded(fields[static_cast<std::size_t>(run_col)]);
+    bool all_pass = true;
+    for (std::size_t k = 0; k < check_cols.size(); ++k) {
+      const GridOutcome outcome = *CellOutcome(fields[check_cols[k]]);
+      all_pass = all_pass && outcome == GridOutcome::kPass;
+      if (outcome == GridOutcome::kFail) row.failed.push_back(grid.checks[k]);
+    }
+    row.overall = !row.failed.empty() ? GridOutcome::kFail : all_pass ? GridOutcome::kPass : GridOutcome::kNotReached;
+    // The grid's own overall verdict, where it has one, is the one shown.
+    if (overall_col >= 0) {
+      if (const auto o = CellOutcome(fields[static_cast<std::size_t>(overall_col)])) row.overall = *o;
+    }
+    grid.programs[row.program] = std::move(row);
+  }
+  return grid;
+}
+
+}  // namespace report

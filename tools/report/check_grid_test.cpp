@@ -1,0 +1,50 @@
+// rikoro-check's grid read by its headers: the columns in any order, an
+// overall column when there is one, names guarded against formulas.
+#include "tools/report/check_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace report {
+namespace {
+
+TEST(CheckGrid, ColumnsAreFoundByTheirHeadersInAnyOrder) {
+  const std::string as_written =
+      "\xEF\xBB\xBFprogram,run,ドアに頭をぶつけない / No head strike,人が通り抜けられる / People pass through\r\n"
+      "ｱ,600秒まで動いた,合格,合格\r\n"
+      "ｲ,3.0秒でプログラム終了,合格,不合格 3.0秒 プログラムが終わった\r\n"
+      "'-X,600秒まで動いた,未到達,合格\r\n";
+  const std::string reordered =  // another order, an overall column, a quoted name
+      "overall,人が通り抜けられる / People pass through,program,ドアに頭をぶつけない / No head strike,run\n"
+      "合格,合格,ｱ,合格,600秒まで動いた\n"
+      "不合格,\"不合格 3.0秒 プログラムが終わった, 人がいた\",ｲ,合格,3.0秒でプログラム終了\n"
+      "不合格,合格,'-X,未到達,600秒まで動いた\n";  // the grid's own overall word wins
+  for (const auto& [csv, overall_x] : {std::pair{as_written, GridOutcome::kNotReached}, std::pair{reordered, GridOutcome::kFail}}) {
+    std::vector<Skipped> skipped;
+    const CheckGrid g = ParseCheckGrid(csv, "grid.csv", skipped);
+    EXPECT_TRUE(skipped.empty());
+    ASSERT_EQ(g.programs.size(), 3u);
+    EXPECT_EQ(g.programs.at("ｱ").overall, GridOutcome::kPass);
+    EXPECT_EQ(g.programs.at("ｲ").overall, GridOutcome::kFail);
+    EXPECT_EQ(g.programs.at("ｲ").failed, std::vector<std::string>{"人が通り抜けられる"});
+    EXPECT_EQ(g.programs.at("ｲ").run, "3.0秒でプログラム終了");
+    EXPECT_EQ(g.programs.at("-X").overall, overall_x);
+  }
+}
+
+TEST(CheckGrid, RowsOutOfShapeAreListedAndOtherFilesRefused) {
+  std::vector<Skipped> skipped;
+  const CheckGrid g = ParseCheckGrid("program,run,check\r\nｱ,end,合格\r\nｲ,end\r\n\r\nｳ,end,合格,x\r\n", "g.csv", skipped);
+  EXPECT_EQ(g.programs.size(), 1u);
+  ASSERT_EQ(skipped.size(), 2u);
+  EXPECT_EQ(skipped[0].line, 3);
+  EXPECT_EQ(skipped[1].line, 5);
+  for (const char* other : {"", "label,date,sessions\r\nABCD,2026-03-15,1\r\n", "\x89PNG\r\n\x1a\n"}) {
+    std::vector<Skipped> s;
+    EXPECT_THROW(ParseCheckGrid(other, "g.csv", s), std::runtime_error) << other;
+  }
+}
+
+}  // namespace
+}  // namespace report
