@@ -1,5 +1,5 @@
 #pragma once
-// The five programs of the kit, by the names the host starts them by.
+// The nine programs of the kit, by the names the host starts them by.
 #include <cstddef>
 #include <map>
 #include <string>
@@ -13,6 +13,6 @@ using AfterPlantRun = void (*)(platform::Machine& m, int plant, std::size_t trac
 
 std::map<std::string, platform::ProgramEntry> KitPrograms(AfterPlantRun after_plant = nullptr);
 
-// The program a command name starts: plant1..plant4 (any case) start that
+// The program a command name starts: plant1..plant8 (any case) start that
 // simulator, every other name the trainer.
 std::string ProgramOfCommand(const std::string& argv0);

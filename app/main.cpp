@@ -1,5 +1,5 @@
 // rikoro: the program host. The command name chooses the first program
-// (rikoro, plant1..plant4); RIKORO_VIDEO chooses the backend.
+// (rikoro, plant1..plant8); RIKORO_VIDEO chooses the backend.
 #include <unistd.h>
 
 #include <fstream>

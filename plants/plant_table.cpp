@@ -4,11 +4,16 @@
 #include "plants/frame/plant.h"
 #include "plants/frame/run_plant.h"
 #include "plants/intersection/crossing_plant.h"
+#include "plants/railway/railway_plant.h"
+#include "plants/streetlight/streetlight_plant.h"
 
 namespace plants {
 
 PlantHooks HooksOf(int plant_number) {
-  return plant_number <= 2 ? DoorHooks(plant_number) : CrossingHooks(plant_number);
+  if (plant_number <= 2) return DoorHooks(plant_number);
+  if (plant_number <= 4) return CrossingHooks(plant_number);
+  if (plant_number <= 6) return RailwayHooks(plant_number);
+  return StreetLightHooks(plant_number);
 }
 
 }  // namespace plants

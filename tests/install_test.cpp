@@ -59,7 +59,7 @@ TEST(Install, AnyPrefixGivesAWorkingTrainerAndPlantLinks) {
                            "share/man/ja/man1/rikoro.1.gz", "share/doc/rikoro/copyright"}) {
     EXPECT_TRUE(fs::is_regular_file(kit.prefix / file)) << file;
   }
-  for (int n = 1; n <= 4; ++n) {
+  for (int n = 1; n <= 8; ++n) {
     const fs::path link = kit.prefix / "bin" / ("plant" + std::to_string(n));
     EXPECT_TRUE(fs::is_symlink(link)) << link;
     EXPECT_EQ(fs::read_symlink(link), "rikoro") << link;

@@ -23,7 +23,7 @@ TEST(Screenshots, DocsShowTheScreensAsTheKitDrawsThemNow) {
                               (source / "scripts/screenshots").string() + "' '" + out.string() + "' >'" +
                               (out / "log.txt").string() + "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(out / "log.txt");
-  for (const char* name : {"main", "menu", "run", "save", "plant2", "plant4"}) {
+  for (const char* name : {"main", "menu", "run", "save", "plant2", "plant4", "plant5", "plant6", "plant7", "plant8"}) {
     const std::string file = std::string(name) + ".png";
     int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
     const auto docs = platform::testing::golden_detail::DecodePng(ReadFile(source / "docs" / file), w1, h1);

@@ -102,6 +102,22 @@ void InputStep(Plant& p, platform::Machine& m, const std::string& text) {
   p.NextStep = p.MatInput == wanted ? target : p.CurrentStep + 1;
 }
 
+// The plant's reading (sampled before the step) against the threshold, as
+// the trainer compares it: "以上" jumps above it, "未満" at or below it.
+void AnalogInputStep(Plant& p, platform::Machine& m, const std::string& text) {
+  static const std::string kAtLeast = sjis::Sjis(u8"以上");
+  static const std::string kBelow = sjis::Sjis(u8"未満");
+  const PlantProfile& profile = ProfileOf(p.Number);
+  if (!profile.ad_input_refusal.empty()) Refuse(m, "ad", profile.ad_input_refusal);
+  const float volts = static_cast<float>(p.AdVolts);
+  const float threshold = static_cast<float>(FieldValue(text, 5, 3));
+  const std::string how = FieldBytes(text, 9, 4);
+  bool jump = false;
+  if (how == kAtLeast) jump = volts > threshold;
+  if (how == kBelow) jump = volts <= threshold;
+  p.NextStep = jump ? static_cast<int>(FieldValue(text, 19, 2)) : p.CurrentStep + 1;
+}
+
 }  // namespace
 
 void RunPasses(Plant& p, platform::Machine& m) {
@@ -132,7 +148,7 @@ void RunPasses(Plant& p, platform::Machine& m) {
       case StepKind::kCounter: CounterStep(p, m, text); break;
       case StepKind::kTime: TimeStep(p, m, text); break;
       case StepKind::kDigitalInput: InputStep(p, m, text); break;
-      case StepKind::kAnalogInput: Refuse(m, "ad", profile.ad_input_refusal);
+      case StepKind::kAnalogInput: AnalogInputStep(p, m, text); break;
       case StepKind::kJump: p.NextStep = static_cast<int>(FieldValue(text, 7, 2)); break;
       case StepKind::kEmpty:
       case StepKind::kUnrecognised: EndSimulatorRun(p, m);

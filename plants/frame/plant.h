@@ -1,6 +1,6 @@
 #pragma once
-// The one state struct of a simulator run (PLANT1..PLANT4). Field names are
-// the system's own; the door and crossing groups are used only by their plant.
+// The one state struct of a simulator run (PLANT1..PLANT8). Field names are
+// the system's own; each plant's group is used only by that plant.
 #include <array>
 #include <string>
 
@@ -17,7 +17,7 @@ struct Person {
 };
 
 struct Plant {
-  int Number = 1;  // 1..4
+  int Number = 1;  // 1..8
   PlantHooks Hooks;  // what the plant runs at the frame's hook points
 
   // ---- frame ----
@@ -32,13 +32,31 @@ struct Plant {
 
   // ---- sensor door (PLANT1, PLANT2) ----
   int DoorPos = 0;
-  int MatInput = 0;
+  int MatInput = 0;  // the input step's input: the mat, or the railway's detectors
   int PeopleTick = 1;
   std::array<Person, 5> People{};  // entries 1..4
 
   // ---- intersection (PLANT4) ----
   std::array<int, 5> CarPos{};  // entries 1..4
   std::array<int, 5> CarStood{};  // 1 while car 1..4 stands in its stop zone
+
+  // ---- railway crossing (PLANT5, PLANT6) ----
+  int TrainX = 0;       // the train's left end
+  int TrainDir = 0;     // +1 to the right, -1 to the left, 0 while the track is free
+  int TrainWait = 0;    // updates until the next train comes
+  int TrainCount = 0;   // trains come so far: the timetable's place
+  int BarrierPos = 0;   // 0 up .. 40 down
+  int RoadCarTop = 0;   // PLANT6's car: its top edge
+  int RoadCarStood = 0; // 1 while it waits at the stop line
+
+  // ---- street light (PLANT7, PLANT8) ----
+  int LightTick = 0;     // updates since the picture was drawn
+  int LightRaw = 0;      // the sensor in converter counts
+  double AdVolts = 0;    // the A/D step's reading, sampled before the step
+  int LightTenths = -1;  // the reading last told, in tenths of a volt
+  int SkyColour = -1;    // the sky as drawn
+  int CloudX = -1000;    // PLANT8's cloud as drawn (left edge), -1000 none
+  std::array<int, 3> LampShown{-1, -1, -1};  // lamps 1..2 as drawn
 };
 
 }  // namespace plants

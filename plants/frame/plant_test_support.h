@@ -2,6 +2,7 @@
 // Running a simulator in-process on the headless machine, for the tests.
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/machine.h"
 #include "platform/machine_core.h"
 #include "platform/testing.h"
+#include "platform/testing/golden.h"
 
 namespace plants {
 
@@ -100,6 +102,37 @@ inline std::vector<std::string> Events(const platform::Machine& m, const std::st
 // Row `row` (1..25) of a text snapshot written by the key script's SNAP.
 inline std::string SnapRow(const Run& r, const std::string& name, int row) {
   return platform::testing::SnapRow(r.dir, name, row);
+}
+
+// The screen where the key script of a run of `steps_utf8` in PLANTn ran
+// out, against the golden dir/name: "" when it matches.
+inline std::string MatchRunGolden(int number, const std::vector<std::string>& steps_utf8, const std::string& keys,
+                                  const std::string& dir, const std::string& name) {
+  const Run r = RunProgram(number, steps_utf8, keys);
+  return platform::testing::MatchGolden(*r.m, platform::testing::GoldenDir(dir), name);
+}
+
+// The plant's events of a run (no "step", "out" or "tone" lines, nor the
+// kinds in `left_out`), with their times, against the committed file
+// dir/name.txt: "" when they match. A missing or different file gets
+// name-actual.txt beside it.
+inline std::string MatchTraceGolden(const platform::Machine& m, const std::string& dir, const std::string& name,
+                                    const std::vector<std::string>& left_out = {}) {
+  std::string text;
+  for (const std::string& line : m.Core().trace) {
+    const std::size_t blank = line.find(' ');
+    const std::string what = blank == std::string::npos ? line : line.substr(blank + 1);
+    const std::string kind = what.substr(0, what.find(' '));
+    bool skip = kind == "step" || kind == "out" || kind == "tone";
+    for (const std::string& k : left_out) skip = skip || kind == k;
+    if (!skip) text += line + "\n";
+  }
+  const std::string path = platform::testing::GoldenDir(dir) + "/" + name + ".txt";
+  std::ifstream in(path, std::ios::binary);
+  const std::string want((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in && want == text) return "";
+  std::ofstream(platform::testing::GoldenDir(dir) + "/" + name + "-actual.txt", std::ios::binary) << text;
+  return in ? "the events differ from " + path + " (see " + name + "-actual.txt)" : "no " + path + " yet";
 }
 
 inline std::string Text(const platform::Machine& m, int row, int col, int len) {

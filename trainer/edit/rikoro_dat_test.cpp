@@ -64,7 +64,7 @@ TEST_F(BuiltDat, EveryLineEndsWithCrLf) {
 
 TEST_F(BuiltDat, SectionSizesFitTheMenus) {
   const std::map<std::string, std::size_t> expected = {{"F01", 16}, {"F04", 20}, {"F05B", 2}, {"F08", 20},
-                                                       {"F16", 20}, {"F17", 20}, {"F19", 4}};
+                                                       {"F16", 20}, {"F17", 20}, {"F19", 8}};
   for (const auto& [tag, n] : expected) EXPECT_EQ(Section(dat, tag).size(), n) << tag;
   for (const char* tag : {"F02", "F03", "F05A"}) {
     const auto items = Section(dat, tag);
