@@ -2,9 +2,7 @@
 // (rikoro, plant1..plant8); RIKORO_VIDEO chooses the backend.
 #include <unistd.h>
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 
 #include "app/kit_home.h"
@@ -15,12 +13,15 @@
 #include "platform/kit_end.h"
 #include "platform/machine_core.h"
 #include "platform/program_host.h"
+#include "platform/setting_file.h"
 #include "tools/check/run_checklist.h"
 #ifdef RIKORO_HAVE_WINDOW
 #include "platform/backends/window_backend.h"
 #endif
 
 namespace {
+
+constexpr std::size_t kKeyScriptLimit = 64 << 20;
 
 std::string EnvOr(const char* name, const char* fallback = "") {
   const char* v = std::getenv(name);
@@ -32,11 +33,13 @@ std::unique_ptr<platform::Backend> HeadlessFromEnv() {
   const std::string path = EnvOr("RIKORO_KEYS");
   std::string text;
   if (!path.empty()) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("the key script " + path + " cannot be read");
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
+    // It may be a FIFO another program writes; a signal while waiting for
+    // it leaves the script empty, and the machine's first action ends the kit.
+    std::string why;
+    const auto read = platform::ReadSettingFile(path, kKeyScriptLimit, why);
+    if (!read && !platform::PendingEndSignal())
+      throw std::runtime_error("the key script " + path + " cannot be read (" + why + ")");
+    text = read.value_or("");
   }
   return platform::MakeHeadlessBackend(platform::ParseKeyScript(text));
 }
@@ -109,6 +112,9 @@ int main(int argc, char** argv) {
   platform::MachineSettings s;
   s.snap_dir = EnvOr("RIKORO_SNAP");
   s.command_tail = CommandTail(argc, argv);
+  // Only the run checklist reads the trace back, and only the running plant's.
+  s.trace_keep = EnvOr("RIKORO_CHECKLIST") == "on" ? platform::MachineSettings::TraceKeep::kProgram
+                                                   : platform::MachineSettings::TraceKeep::kNone;
   if (const std::string clock = EnvOr("RIKORO_CLOCK"); !clock.empty() && !m.Core().clock.real) {
     s.clock_start = platform::ParseCivilTime(clock);
     if (!s.clock_start) {

@@ -1,5 +1,6 @@
 #include "platform/dos_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -39,6 +40,22 @@ void WriteAll(int fd, std::string_view bytes, DiskBudget& disk) {
   }
   if (disk.bytes_left) *disk.bytes_left -= static_cast<std::int64_t>(done);
   if (allowed < bytes.size()) throw DosError{dos_error::kDiskFull};
+}
+
+WriteOutcome WriteOnce(int fd, std::string_view bytes, DiskBudget& disk) {
+  std::size_t allowed = bytes.size();
+  if (disk.bytes_left) allowed = std::min(allowed, static_cast<std::size_t>(std::max<std::int64_t>(*disk.bytes_left, 0)));
+  WriteOutcome w;
+  if (allowed > 0) {
+    ssize_t n;
+    do n = ::write(fd, bytes.data(), allowed);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return {0, DosCodeOfErrno(errno, false)};
+    w.written = static_cast<std::size_t>(n);
+  }
+  if (disk.bytes_left) *disk.bytes_left -= static_cast<std::int64_t>(w.written);
+  if (w.written < bytes.size()) w.error = dos_error::kDiskFull;  // a short write: the disk is full
+  return w;
 }
 
 DosFile::DosFile() = default;

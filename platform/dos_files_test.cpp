@@ -5,6 +5,12 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <iterator>
+#include <set>
 
 #include "common/sjis.h"
 #include "platform/machine_core.h"
@@ -226,3 +232,85 @@ TEST(DosFiles, ANewFileNeverReplacesAnother) {
 }
 
 }  // namespace
+
+namespace {
+
+// One numbered record of `size` bytes, CR LF at its end.
+std::string Record(char writer, int n, std::size_t size) {
+  std::string r = std::string(1, writer) + std::to_string(100000 + n) + " ";
+  r.resize(size - 2, writer);
+  return r + "\r\n";
+}
+
+// Appends `count` records to LOG in `dir` from a headless machine of this
+// process; returns the numbers of those that went in whole.
+std::vector<int> AppendRecords(const std::string& dir, char writer, std::size_t size, int count) {
+  platform::testing::HeadlessOptions o;
+  o.keys = "WAIT 100000";
+  o.cwd = dir;
+  auto m = platform::testing::MakeHeadlessMachine(o);
+  std::vector<int> whole;
+  for (int n = 0; n < count; ++n)
+    if (CodeOf([&] { m->AppendWhole("LOG", Record(writer, n, size)); }) == 0) whole.push_back(n);
+  return whole;
+}
+
+}  // namespace
+
+// Two trainers on one label share a log. One writes long records into a
+// disk that is full (each cut short and taken back), the other short ones
+// that still fit; every record either of them was told went in is there,
+// whole, and nothing else is.
+TEST(DosFiles, ARecordTakenBackOnAFullDiskNeverTakesAnotherWritersRecordWithIt) {
+  const platform::testing::SmallDisk disk(64 * 1024);
+  if (!disk.mounted) GTEST_SKIP() << "mounting a tmpfs needs root";
+  Put(fs::path(disk.dir) / "LOG", "");
+  disk.Fill();
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipe_fds[0]);
+    std::string said;
+    for (const int n : AppendRecords(disk.dir, 'B', 40, 4000)) said += std::to_string(n) + "\n";
+    const bool sent = ::write(pipe_fds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+    ::_exit(sent ? 0 : 1);
+  }
+  ::close(pipe_fds[1]);
+  // The filler gives its last pages back while both write: the short
+  // records find room, the long ones run out of it half-way.
+  fs::resize_file(fs::path(disk.dir) / "filler", fs::file_size(fs::path(disk.dir) / "filler") - 16 * 1024);
+  const std::vector<int> a = AppendRecords(disk.dir, 'A', 3000, 4000);
+  std::string said;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(pipe_fds[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
+  ::close(pipe_fds[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::vector<int> b;
+  for (const std::string& line : platform::testing::Lines(said)) b.push_back(std::stoi(line));
+  ASSERT_FALSE(b.empty());
+  ASSERT_LT(b.size(), 4000u) << "the disk never filled";
+
+  std::multiset<std::string> want, have;
+  for (const int n : a) want.insert(Record('A', n, 3000));
+  for (const int n : b) want.insert(Record('B', n, 40));
+  const std::string log = Get(fs::path(disk.dir) / "LOG");
+  for (std::size_t at = 0; at < log.size();) {
+    const std::size_t end = log.find('\n', at);
+    have.insert(log.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  // Told apart by their heads ("B100042"), a cut one by its length too.
+  const auto heads = [](const std::multiset<std::string>& from, const std::multiset<std::string>& without) {
+    std::vector<std::string> left;
+    std::set_difference(from.begin(), from.end(), without.begin(), without.end(), std::back_inserter(left));
+    for (std::string& r : left) r = r.substr(0, 7) + " (" + std::to_string(r.size()) + " bytes)";
+    return left;
+  };
+  EXPECT_EQ(heads(want, have), std::vector<std::string>{}) << "records told they went in, not there whole";
+  EXPECT_EQ(heads(have, want), std::vector<std::string>{}) << "bytes no writer was told went in";
+}

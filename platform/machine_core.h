@@ -18,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "platform/port_chart.h"
 #include "platform/ports.h"
+#include "platform/setting_file.h"
 #include "platform/text_plane.h"
 
 namespace platform {
@@ -38,6 +39,15 @@ struct MachineSettings {
   // Without RIKORO_PRINTER the printer appends to RIKORO.PRN in the current
   // directory; the test fixture keeps the bytes in memory only.
   bool printer_file_default = true;
+  // Which trace lines stay in MachineCore::trace (RIKORO_TRACE gets them
+  // all, whatever this says): a kit that runs all day keeps none unless a
+  // reader asked for them.
+  enum class TraceKeep {
+    kAll,      // tests and rikoro-check read the whole run
+    kProgram,  // since the running program started (the run checklist)
+    kNone,
+  };
+  TraceKeep trace_keep = TraceKeep::kAll;
 };
 
 // A seam for tests: a byte budget for everything written to files. When it
@@ -65,7 +75,7 @@ struct MachineCore {
   GraphicsPlane graphics;
   // One line per event: "<virtual seconds, 3 decimals> <event> <args>",
   // as RIKORO_TRACE writes them (tone, bell, out, start, end, file, print).
-  // File names in the trace are UTF-8.
+  // File names in the trace are UTF-8. Kept as MachineSettings::trace_keep says.
   std::vector<std::string> trace;
   // Every byte sent to the printer since the machine started.
   std::string printed;
@@ -88,10 +98,12 @@ struct MachineCore {
   // Devices beyond the bus's ports add their own all-off here; every way
   // the kit ends runs them (AllOutputsOff in platform/kit_end.h).
   std::vector<std::function<void()>> all_off;
-  std::unique_ptr<std::ofstream> trace_file;
+  SettingFile trace_file;  // RIKORO_TRACE; closed for good once a write fails
+  std::string trace_name;
   // The timing chart since the machine started; RIKORO_CHART gets each row.
   PortChart chart;
-  std::unique_ptr<std::ofstream> chart_file;
+  SettingFile chart_file;  // RIKORO_CHART, likewise
+  std::string chart_name;
   bool chart_save_wanted = false;  // the board's button: saved at the next boundary
   std::int64_t chart_shown_step = -1;  // the chart's step in the frame shown last
   std::deque<HostEvent> events;              // taken from the backend, not yet handled

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,13 +156,22 @@ void LinkIntoPlace(const std::string& temp, const fs::path& target) {
 
 // Opens for writing without following a link; a FIFO or device in the way
 // is refused before a byte goes to it (O_NONBLOCK: a FIFO without reader
-// fails at once, one with a reader is caught by the check after).
-int OpenWritable(const std::filesystem::path& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+// fails at once, one with a reader is caught by the check after). A second
+// name of the file (a hard link, say to a file outside the folder) is
+// refused like a symbolic link, and before O_TRUNC could empty the file.
+int OpenWritable(const std::filesystem::path& path, int flags, bool* created) {
+  const int common = (flags & ~O_TRUNC) | O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = ::open(path.c_str(), common);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(path.c_str(), common | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0 && created) *created = true;
+    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), common);  // another writer made it meanwhile
+  }
   if (fd < 0) Fail(errno == ELOOP || errno == ENXIO ? dos_error::kPermissionDenied : DosCodeOfErrno(errno, false));
   Fd f{fd};
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Fail(dos_error::kPermissionDenied);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1) Fail(dos_error::kPermissionDenied);
+  if ((flags & O_TRUNC) && ::ftruncate(fd, 0) != 0) Fail(DosCodeOfErrno(errno, false));
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   f.fd = -1;
   return fd;
@@ -200,25 +210,53 @@ DosFile Machine::OpenAppend(std::string_view name) {
   return OpenForWriting(*core_, name, true);
 }
 
+// Kit processes that share a log (two trainers on one label) take turns
+// through an advisory lock, so a record taken back is only ever the bytes
+// this writer added. A writer that cannot have the lock soon writes
+// without it and then never takes anything back.
+namespace {
+constexpr int kLockTries = 200;  // 10 ms apart: another writer holds it for one write
+bool LockForAppend(int fd) {
+#ifdef __EMSCRIPTEN__
+  (void)fd;
+  return true;  // the page is the only writer of its file system
+#endif
+  for (int i = 0; i < kLockTries; ++i) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    ::usleep(10'000);
+  }
+  return false;
+}
+}  // namespace
+
 void Machine::AppendWhole(std::string_view name, std::string_view bytes) {
   Boundary(*core_);
   const HostTarget t = ResolveDos(*core_, name);
   if (t.leaf.empty()) Fail(dos_error::kBadFileName);
   Fd f{OpenWritable(t.Path(), O_APPEND)};
   Trace(*core_, "file write " + Utf8Name(name));
+  const bool locked = LockForAppend(f.fd);
   struct stat before {};
   if (::fstat(f.fd, &before) != 0) Fail(DosCodeOfErrno(errno, false));
+  // A record left cut short (a writer killed, or one that could not take
+  // its bytes back) is closed with a line end first: this one starts whole
+  // on a line of its own, and the readers pass over the broken one.
+  std::string record;
+  char last = '\n';
+  if (before.st_size > 0 && ::pread(f.fd, &last, 1, before.st_size - 1) == 1 && last != '\n') record = "\r\n";
+  record.append(bytes);
   DiskBudget& disk = *core_->disk;
-  try {
-    WriteAll(f.fd, bytes, disk);
-  } catch (const DosError&) {
-    // Cut back to the length before: the next append starts on a whole record.
+  const WriteOutcome w = WriteOnce(f.fd, record, disk);
+  if (w.error != 0) {
+    // Cut back to the length before, when the bytes after it are all ours.
     struct stat now {};
-    if (::fstat(f.fd, &now) == 0 && now.st_size > before.st_size && ::ftruncate(f.fd, before.st_size) == 0 &&
+    if (locked && w.written > 0 && ::fstat(f.fd, &now) == 0 &&
+        now.st_size == before.st_size + static_cast<off_t>(w.written) && ::ftruncate(f.fd, before.st_size) == 0 &&
         disk.bytes_left) {
-      *disk.bytes_left += now.st_size - before.st_size;
+      *disk.bytes_left += static_cast<std::int64_t>(w.written);
     }
-    throw;
+    Fail(w.error);
   }
   const int closing = f.fd;
   f.fd = -1;

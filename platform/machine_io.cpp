@@ -12,6 +12,7 @@
 #include "common/sjis.h"
 #include "platform/dos_file.h"
 #include "platform/frame.h"
+#include "platform/kit_end.h"
 #include "platform/machine.h"
 #include "platform/machine_internal.h"
 #include "platform/printer/printer_device.h"
@@ -47,12 +48,22 @@ std::string ProgramKey(std::string_view name) {
   return k;
 }
 
+// A setting's file that cannot take a line says so once and is closed; an
+// end signal that cut the wait short is no trouble of the file's.
+void WriteSettingLine(SettingFile& f, const std::string& name, const char* what, std::string_view bytes) {
+  if (!f) return;
+  std::string why;
+  if (WriteSettingFile(f, bytes, why)) return;
+  if (!PendingEndSignal()) std::cerr << "rikoro: the " << what << " file " << name << " cannot be written (" << why << ")\n";
+  f = SettingFile();
+}
+
 void Trace(MachineCore& c, const std::string& event) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%.3f ", NowSeconds(c.clock));
   std::string line = stamp + event;
-  if (c.trace_file) *c.trace_file << line << '\n' << std::flush;
-  c.trace.push_back(std::move(line));
+  WriteSettingLine(c.trace_file, c.trace_name, "trace", line + '\n');
+  if (c.settings.trace_keep != MachineSettings::TraceKeep::kNone) c.trace.push_back(std::move(line));
 }
 
 void FlushPrintRun(MachineCore& c) {
@@ -81,25 +92,31 @@ void FlushPrintRun(MachineCore& c) {
     // The default file in the current directory is the kit's own: never
     // written through a link. RIKORO_PRINTER is the user's choice and may
     // be a device.
+    bool created = false;
     try {
-      const int fd = OpenWritable(file, O_APPEND);
+      const int fd = OpenWritable(file, O_APPEND, &created);
       struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
       } closer{fd};
       DiskBudget unlimited;
-      WriteAll(fd, run, unlimited);
+      const WriteOutcome w = WriteOnce(fd, run, unlimited);
+      if (w.error != 0) {
+        // A file this write made and could not put a byte into goes again.
+        if (created && w.written == 0) ::unlink(file.c_str());
+        throw DosError{w.error};
+      }
     } catch (const DosError&) {
       std::cerr << "rikoro: the printer file " << file.string() << " cannot be written\n";
       c.printer.failed = true;
     }
     return;
   }
-  std::ofstream out(file, std::ios::binary | std::ios::app);
-  out.write(run.data(), static_cast<std::streamsize>(run.size()));
-  out.flush();
-  if (!out) {
-    std::cerr << "rikoro: the printer file " << file.string() << " cannot be written\n";
+  // The user's file may be a FIFO or a device that is slow to take the job.
+  std::string why;
+  const SettingFile out = OpenSettingFile(file.string(), O_APPEND, why);
+  if (!out || !WriteSettingFile(out, run, why)) {
+    if (!PendingEndSignal()) std::cerr << "rikoro: the printer file " << file.string() << " cannot be written (" << why << ")\n";
     c.printer.failed = true;
   }
 }
@@ -128,8 +145,8 @@ void WriteSnapshot(MachineCore& c, std::string_view name) {
 
 void NoteBoard(MachineCore& c) {
   const ChartSample s = SampleOf(c.board, NowNs(c.clock));
-  if (!RecordChange(c.chart, s) || !c.chart_file) return;
-  *c.chart_file << ChartCsvRow(s) << std::flush;
+  if (!RecordChange(c.chart, s)) return;
+  WriteSettingLine(c.chart_file, c.chart_name, "chart", ChartCsvRow(s));
 }
 
 void SaveChart(MachineCore& c) {
@@ -212,23 +229,21 @@ void ConfigureMachine(Machine& m, MachineSettings settings) {
     SetClockRate(c.clock, *rate, false);
     c.board.rate_shift = *rate;
   }
-  if (const std::string chart = Env(c, "RIKORO_CHART"); !chart.empty()) {
-    c.chart_file = std::make_unique<std::ofstream>(chart, std::ios::binary | std::ios::trunc);
-    *c.chart_file << ChartCsvHeader();
-    for (const ChartSample& s : c.chart.samples) *c.chart_file << ChartCsvRow(s);
-    *c.chart_file << std::flush;
-    if (!*c.chart_file) {
-      std::cerr << "rikoro: the chart file " << chart << " cannot be written\n";
-      c.chart_file.reset();
-    }
-  }
-  const std::string trace = Env(c, "RIKORO_TRACE");
-  if (!trace.empty()) {
-    c.trace_file = std::make_unique<std::ofstream>(trace, std::ios::binary | std::ios::trunc);
-    if (!*c.trace_file) {
-      std::cerr << "rikoro: the trace file " << trace << " cannot be written\n";
-      c.trace_file.reset();
-    }
+  // Each waits (up to kSettingFileWaitSeconds) for a FIFO's reader; a signal
+  // meanwhile leaves the rest unopened, and the first action ends the kit.
+  const auto open_setting = [&c](const char* setting, const char* what, SettingFile& f, std::string& name) {
+    name = Env(c, setting);
+    if (name.empty()) return;
+    std::string why;
+    f = OpenSettingFile(name, O_TRUNC, why);
+    if (!f && !PendingEndSignal()) std::cerr << "rikoro: the " << what << " file " << name << " cannot be written (" << why << ")\n";
+  };
+  open_setting("RIKORO_TRACE", "trace", c.trace_file, c.trace_name);
+  open_setting("RIKORO_CHART", "chart", c.chart_file, c.chart_name);
+  if (c.chart_file) {
+    std::string rows = ChartCsvHeader();
+    for (const ChartSample& s : c.chart.samples) rows += ChartCsvRow(s);
+    WriteSettingLine(c.chart_file, c.chart_name, "chart", rows);
   }
 }
 

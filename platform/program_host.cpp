@@ -56,6 +56,7 @@ int RunHost(Machine& m, const std::string& first, const std::map<std::string, Pr
     }
     if (!first_program) c.settings.command_tail.clear();  // a started program gets no command line
     FreshProgramState(c);
+    if (c.settings.trace_keep == MachineSettings::TraceKeep::kProgram) c.trace.clear();
     Trace(c, "start " + name);
     try {
       it->second(m);

@@ -389,8 +389,8 @@ TEST(BadInput, MyCommandStepNamingAPathIsRefused) {
 // ---- links and special files ------------------------------------------------
 
 // Each file the kit writes or reads in the data or current directory,
-// replaced in turn by a link to a file outside, a dangling link, a FIFO and
-// a link to /dev/zero. Nothing outside changes and nothing is created, no
+// replaced in turn by a link to a file outside, a dangling link, a FIFO, a
+// link to /dev/zero and a hard link to a file outside. Nothing outside changes and nothing is created, no
 // run hangs (a run that does is stopped by the test's time limit and fails), and each
 // ends on the main screen or the system's own message.
 TEST(BadInput, LinksAndSpecialFilesInEveryPlaceTheKitReadsOrWrites) {
@@ -425,6 +425,8 @@ TEST(BadInput, LinksAndSpecialFilesInEveryPlaceTheKitReadsOrWrites) {
       {"a dangling link", [](const Desk& d, const fs::path& p) { fs::create_symlink(d.dir / "created", p); }},
       {"a FIFO", [](const Desk&, const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0); }},
       {"a link to /dev/zero", [](const Desk&, const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      // A second name of a file outside: O_NOFOLLOW does not see it.
+      {"a hard link to a file outside", [](const Desk& d, const fs::path& p) { fs::create_hard_link(d.dir / "outside", p); }},
   };
   for (const Place& place : places) {
     for (const Kind& kind : kinds) {
@@ -437,14 +439,15 @@ TEST(BadInput, LinksAndSpecialFilesInEveryPlaceTheKitReadsOrWrites) {
       kind.make(d, path);
       const auto before = d.Files();
       d.Run(place.script, {}, place.program);
-      const bool menu_ends = place.name == "RIKORO.DAT" && std::string(kind.what) == "a link to a file outside";
+      const bool menu_ends = place.name == "RIKORO.DAT" && std::string(kind.what).find("to a file outside") != std::string::npos;
       EXPECT_EQ(d.status, menu_ends ? 1 : 0) << d.Log();  // the message's end: status 1
       EXPECT_FALSE(fs::exists(d.dir / "created"));
       auto after = d.Files();
       after.erase("work/ABCD0315.LOG");  // the log, where it is a file of the kit's own
       auto expected = before;
       expected.erase("work/ABCD0315.LOG");
-      if (place.name == "RIKORO$$" || !fs::is_symlink(path)) expected.erase("work/" + sjis::Utf8(place.name));
+      const bool second_name = std::string(kind.what).rfind("a hard link", 0) == 0;  // stays, as it was
+      if (place.name == "RIKORO$$" || (!fs::is_symlink(path) && !second_name)) expected.erase("work/" + sjis::Utf8(place.name));
       after.erase("work/RIKORO$$");  // a broken hand-over link is deleted (the link, not its file)
       EXPECT_EQ(after, expected);
       EXPECT_EQ(ReadFile(d.dir / "outside"), OutputEightProgram());

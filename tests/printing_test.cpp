@@ -107,6 +107,20 @@ TEST(Printing, RawStreamStaysTheDefault) {
   for (const auto& entry : fs::directory_iterator(p.dir)) EXPECT_NE(entry.path().extension(), ".pdf");
 }
 
+// On a full disk the default file cannot take a byte: the printer says so,
+// and no empty RIKORO.PRN is left behind as if a job had been printed.
+TEST(Printing, AFullDiskLeavesNoEmptyPrinterFile) {
+  const platform::testing::SmallDisk disk(64 * 1024);
+  if (!disk.mounted) GTEST_SKIP() << "mounting a tmpfs needs root";
+  Printing p;
+  p.dir = disk.dir;
+  disk.Fill();
+  p.Print("");
+  EXPECT_FALSE(fs::exists(p.File("RIKORO.PRN")));
+  EXPECT_NE(p.log.find("the printer file " + p.File("RIKORO.PRN").string() + " cannot be written"), std::string::npos)
+      << p.log;
+}
+
 TEST(Printing, SystemPrinterGetsThePdfThroughLpAndFailuresAreReported) {
   struct Case {
     const char* setting;

@@ -71,6 +71,7 @@ int main() {
     return std::nullopt;
   };
   s.cwd = kDataDir;
+  s.trace_keep = platform::MachineSettings::TraceKeep::kNone;  // nothing on the page reads it back
   s.data_install_dir = kKitDir;
   if (const std::string clock = Param("clock"); !clock.empty()) {
     s.clock_start = platform::ParseCivilTime(clock);

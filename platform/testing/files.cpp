@@ -1,6 +1,9 @@
 #include "platform/testing/files.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -20,6 +23,24 @@ struct TempDirs {
   }
 };
 }  // namespace
+
+SmallDisk::SmallDisk(std::size_t bytes) : dir(MakeTempDir()) {
+  const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
+  mounted = ::mount("tmpfs", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+}
+
+SmallDisk::~SmallDisk() {
+  if (mounted) ::umount2(dir.c_str(), MNT_DETACH);
+}
+
+void SmallDisk::Fill() const {
+  const int fd = ::open((fs::path(dir) / "filler").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  const std::string block(4096, 'f');
+  for (std::size_t size = block.size(); size > 0;)
+    if (::write(fd, block.data(), size) <= 0) size /= 2;  // the last pages' bytes, down to one
+  ::close(fd);
+}
 
 std::string MakeTempDir() {
   static TempDirs made;  // removed when the test program ends

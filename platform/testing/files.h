@@ -11,6 +11,20 @@ namespace platform::testing {
 // A fresh empty directory under the system's temp dir, removed at exit of the test.
 std::string MakeTempDir();
 
+// A disk that really fills: a tmpfs of `bytes` of its own, mounted at a
+// fresh temporary directory and unmounted when it goes. Mounting needs
+// root; `mounted` is false without it (the test then skips).
+struct SmallDisk {
+  explicit SmallDisk(std::size_t bytes);
+  ~SmallDisk();
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  // Writes a file of its own ("filler") until not one more byte goes in.
+  void Fill() const;
+  std::string dir;
+  bool mounted = false;
+};
+
 // The bytes of a file; "" when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 // Writes a file whole (replacing it), making its directory first.

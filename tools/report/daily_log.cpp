@@ -213,7 +213,9 @@ struct Reader {
   }
 
   void Line(std::string text, int line) {
-    // A record cut short by a full disk may run on into the next one's "<".
+    // A record cut short (a full disk, a writer killed half-way) is skipped
+    // whole and listed. The kit's next writer starts its record on a line of
+    // its own, but a log from an older kit may run on into the next "<".
     while (!Take(text, line)) {
       const std::size_t next = text.find('<', 1);
       if (next == std::string::npos) {

@@ -15,8 +15,13 @@ class SheetUnbroken {
     m_.ArmTrap(platform::trap::kHelp, false);
   }
   ~SheetUnbroken() {
-    m_.ArmTrap(platform::trap::kStop, stop_);
-    m_.ArmTrap(platform::trap::kHelp, help_);
+    // A destructor must not throw: an end (a signal, the script's end) that
+    // comes here stays due, and the next machine call ends the kit.
+    try {
+      m_.ArmTrap(platform::trap::kStop, stop_);
+      m_.ArmTrap(platform::trap::kHelp, help_);
+    } catch (const platform::EndProgramRequest&) {
+    }
   }
   SheetUnbroken(const SheetUnbroken&) = delete;
   SheetUnbroken& operator=(const SheetUnbroken&) = delete;

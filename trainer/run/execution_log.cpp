@@ -16,8 +16,13 @@ class StopAndHelpHeldOff {
     m_.ArmTrap(platform::trap::kHelp, false);
   }
   ~StopAndHelpHeldOff() {
-    m_.ArmTrap(platform::trap::kStop, stop_);
-    m_.ArmTrap(platform::trap::kHelp, help_);
+    // A destructor must not throw: an end (a signal, the script's end) that
+    // comes here stays due, and the next machine call ends the kit.
+    try {
+      m_.ArmTrap(platform::trap::kStop, stop_);
+      m_.ArmTrap(platform::trap::kHelp, help_);
+    } catch (const platform::EndProgramRequest&) {
+    }
   }
   StopAndHelpHeldOff(const StopAndHelpHeldOff&) = delete;
   StopAndHelpHeldOff& operator=(const StopAndHelpHeldOff&) = delete;
