@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The page in headless chromium: the main screen, the output menu, a visit
-to PLANT3 and back, a saved program after a reload, a board on Web Serial,
+to PLANT3 and back, the plant list of eight and PLANT7, a saved program after a reload, a board on Web Serial,
 two print jobs and the printer button's PDF.
    tests/web/page_test.py SITE_DIR"""
 import base64
@@ -53,6 +53,25 @@ def menus_and_plant3_visit(site):
         time.sleep(2)
         b.key('ESC')
         b.wait_screen('the trainer after PLANT3', is_main, 60)
+    finally:
+        b.close()
+
+
+def plant_list_of_eight_and_plant7(site):
+    b = Browser()
+    try:
+        # The list holds all eight plants; the seventh, the street light, runs in the page too.
+        b.open(page(site, ['WAIT 25', 'S-F9']))
+        b.wait_screen('plant list of eight', lambda r: any('街灯　　　　上級' in row for row in r), 60)
+        for _ in range(6):
+            time.sleep(0.5)
+            b.key('DOWN')
+        time.sleep(1)
+        b.key('RET')
+        b.wait_screen('PLANT7', lambda r: '街灯【初級】シミュレーション実行中' in r[0] and '明るさ' in r[22], 60)
+        time.sleep(2)
+        b.key('ESC')
+        b.wait_screen('the trainer after PLANT7', is_main, 60)
     finally:
         b.close()
 
@@ -178,8 +197,8 @@ def printer_button_downloads_newest_pdf(site):
 def main():
     site = sys.argv[1]
     failed = 0
-    for test in (menus_and_plant3_visit, saved_program_survives_reload, board_on_web_serial,
-                 printer_button_downloads_newest_pdf):
+    for test in (menus_and_plant3_visit, plant_list_of_eight_and_plant7, saved_program_survives_reload,
+                 board_on_web_serial, printer_button_downloads_newest_pdf):
         start = time.monotonic()
         try:
             test(site)
