@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "common/sjis.h"
+#include "platform/printer/pdf_document.h"
+#include "tools/sheet/worksheet.h"
 
 namespace {
 
@@ -25,7 +27,18 @@ StepTexts Program(const std::vector<std::string>& utf8_steps) {
   return steps;
 }
 
-sheet::ChartArea Area() { return {40, 110, 515, 690, 12, false}; }
+// A program of steps at their numbers; the others empty.
+StepTexts Sparse(const std::vector<std::pair<int, std::string>>& utf8_steps) {
+  StepTexts steps{};
+  for (const auto& [k, text] : utf8_steps) steps[static_cast<std::size_t>(k)] = sjis::Sjis(text);
+  return steps;
+}
+
+// The worksheet's own area, its texts measured in the page's font.
+sheet::ChartArea Area(bool ruby = false) {
+  static platform::printer::PdfDocument doc;
+  return sheet::FlowchartArea(ruby, doc.Page(), doc.Font());
+}
 
 bool OnOutline(const Box& b, const sheet::Point& p) {
   if (b.shape == Shape::kDecision) {
@@ -81,6 +94,52 @@ std::string GeometryFaults(const Flowchart& c, const sheet::ChartArea& area) {
         if (Crosses(b, p, q)) faults += name + " crosses " + b.label + "\n";
     }
   }
+  // Every text beside the lines (branch labels, step numbers, notes) meets no
+  // other text, no flow line and no box, and stays in the area.
+  const auto meets_box = [](const sheet::Rect& r, const Box& b) {
+    if (b.shape != Shape::kDecision) return r.x0 < b.x + b.w && b.x < r.x1 && r.y0 < b.y + b.h && b.y < r.y1;
+    for (int i = 0; i <= 16; ++i)  // points of the rectangle inside the diamond
+      for (int j = 0; j <= 16; ++j) {
+        const double x = r.x0 + (r.x1 - r.x0) * i / 16, y = r.y0 + (r.y1 - r.y0) * j / 16;
+        if (std::abs(x - b.x - b.w / 2) / (b.w / 2) + std::abs(y - b.y - b.h / 2) / (b.h / 2) < 1) return true;
+      }
+    return false;
+  };
+  for (std::size_t i = 0; i < c.texts.size(); ++i) {
+    const sheet::ChartText& t = c.texts[i];
+    const sheet::Rect& r = t.rect;
+    const std::string name = "text \"" + t.text + "\"";
+    if (r.x1 - r.x0 < t.size * 0.5 || r.y1 - r.y0 < t.size) faults += name + " has no size\n";
+    if (r.x0 < area.left || r.x1 > area.left + area.width || r.y0 < area.top || r.y1 > area.top + area.height)
+      faults += name + " leaves the area\n";
+    for (std::size_t j = i + 1; j < c.texts.size(); ++j) {
+      const sheet::Rect& q = c.texts[j].rect;
+      if (r.x0 < q.x1 && q.x0 < r.x1 && r.y0 < q.y1 && q.y0 < r.y1) faults += name + " overlaps \"" + c.texts[j].text + "\"\n";
+    }
+    for (const Box& b : c.boxes)
+      if (meets_box(r, b)) faults += name + " overlaps box " + b.label + "\n";
+    for (const Arrow& arrow : c.arrows)
+      for (std::size_t k = 1; k < arrow.points.size(); ++k) {
+        const auto& p = arrow.points[k - 1];
+        const auto& q = arrow.points[k];
+        if (std::min(p.x, q.x) <= r.x1 && r.x0 <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y1 && r.y0 <= std::max(p.y, q.y))
+          faults += name + " lies on a flow line\n";
+      }
+    // A branch label stands beside the first stretch of its own line.
+    if (t.kind == sheet::TextKind::kBranch) {
+      const Arrow& own = c.arrows[static_cast<std::size_t>(t.arrow)];
+      const auto& p = own.points[0];
+      const auto& q = own.points[1];
+      const double dx = std::max({0.0, r.x0 - std::max(p.x, q.x), std::min(p.x, q.x) - r.x1});
+      const double dy = std::max({0.0, r.y0 - std::max(p.y, q.y), std::min(p.y, q.y) - r.y1});
+      if (own.label != t.text || std::hypot(dx, dy) > c.font * 0.5) faults += name + " is not beside its own line\n";
+    }
+  }
+  // The flow lines out of one box leave it at points of their own.
+  for (std::size_t i = 0; i < c.arrows.size(); ++i)
+    for (std::size_t j = i + 1; j < c.arrows.size(); ++j)
+      if (std::hypot(c.arrows[i].points[0].x - c.arrows[j].points[0].x, c.arrows[i].points[0].y - c.arrows[j].points[0].y) < kEps)
+        faults += "two flow lines leave one point\n";
   // Two flow lines never run on top of each other, unless they merge into one box.
   for (std::size_t i = 0; i < c.arrows.size(); ++i)
     for (std::size_t j = i + 1; j < c.arrows.size(); ++j) {
@@ -138,15 +197,30 @@ TEST(Flowchart, EveryProgramKeepsItsBoxesApartAndItsFlowLinesOnBoxes) {
        {">おわり"}, Shape::kProcess},
       {"a my command", Program({"マイ命令  BLINK", "出力  1　ON"}), 1, {">出力  1　ON"}, Shape::kPredefined},
       {"a loop of jumps only", Program({"出力  1　ON", "飛べ→ 2へ"}), 2, {">飛べ→ 2へ"}, Shape::kProcess},
+      {"both branches backwards",
+       Program({"出力  1　ON", "出力  2　ON", "入力 ON  飛べ→ 1へ", "飛べ→ 2へ"}),
+       3, {"OFF>出力  2　ON", "ON>出力  1　ON"}, Shape::kDecision},
+      {"both branches backwards, off the other way",
+       Program({"出力  1　ON", "出力  2　ON", "入力 OFF 飛べ→ 2へ", "飛べ→ 1へ"}),
+       3, {"OFF>出力  2　ON", "ON>出力  1　ON"}, Shape::kDecision},
+      {"a jump to step 20", Sparse({{1, "出力  1　ON"}, {2, "飛べ→20へ"}, {20, "出力  3　ON"}}), 1,
+       {">出力  3　ON"}, Shape::kProcess},
+      {"a flow into step 20", Sparse({{1, "飛べ→19へ"}, {19, "出力  1　ON"}, {20, "出力  2　ON"}}), 19,
+       {">出力  2　ON"}, Shape::kProcess},
+      {"a branch into step 20", Sparse({{1, "出力  1　ON"}, {2, "入力 ON  飛べ→20へ"}, {3, "飛べ→ 1へ"}, {20, "出力  2　ON"}}),
+       2, {"OFF>出力  1　ON", "ON>出力  2　ON"}, Shape::kDecision},
       {"a tangle: both branches far, a gap, back and forward flow",
        Program({"入力 OFF 飛べ→ 9へ", "飛べ→ 6へ", "出力  1　ON", "ｶｳﾝﾀ  2回飛べ→ 1へ", "", "入力 ON  飛べ→ 1へ",
                 "時間　 1秒待つ", "飛べ→ 3へ", "マイ命令  X", "ｶｳﾝﾀ  5回飛べ→ 7へ", "??"}),
        1, {"OFF>マイ命令  X", "ON>入力 ON  飛べ→ 1へ"}, Shape::kDecision},
   };
   for (const auto& c : cases) {
+    for (bool ruby : {true, false}) {
+      const auto area = Area(ruby);
+      EXPECT_EQ(GeometryFaults(sheet::LayOutFlowchart(c.steps, area), area), "") << c.what << (ruby ? ", with readings" : "");
+    }
     const auto area = Area();
     const Flowchart chart = sheet::LayOutFlowchart(c.steps, area);
-    EXPECT_EQ(GeometryFaults(chart, area), "") << c.what;
     EXPECT_EQ(chart.boxes.front().label, "はじめ") << c.what;
     EXPECT_EQ(chart.boxes.back().label, "おわり") << c.what;
     auto flows = c.flows;
@@ -180,6 +254,29 @@ TEST(Flowchart, TwentyInputStepsStillFitThePage) {
     EXPECT_EQ(chart.boxes.size(), 22u);
     EXPECT_EQ(GeometryFaults(chart, area), "") << "ruby " << ruby;
   }
+}
+
+// A step after a jump that no flow comes to is drawn grey, with its note
+// beside it; the steps a path reaches stay black.
+TEST(Flowchart, AStepNoPathReachesIsGreyWithANote) {
+  const auto area = Area();
+  const Flowchart chart =
+      sheet::LayOutFlowchart(Program({"出力  1　ON", "飛べ→ 1へ", "出力  2　ON", "入力 ON  飛べ→ 1へ", "出力  3　ON"}), area);
+  EXPECT_EQ(GeometryFaults(chart, area), "");
+  std::vector<int> grey;
+  for (const Box& b : chart.boxes)
+    if (!b.reached) grey.push_back(b.step);
+  EXPECT_EQ(grey, (std::vector<int>{3, 4, 5}));
+  int notes = 0;
+  for (const sheet::ChartText& t : chart.texts) {
+    if (t.kind != sheet::TextKind::kNote) continue;
+    ++notes;
+    EXPECT_EQ(t.text, sheet::kUnreachedNote);
+    EXPECT_TRUE(t.grey);
+  }
+  EXPECT_EQ(notes, 3);
+  for (const Arrow& a : chart.arrows) EXPECT_EQ(a.reached, chart.boxes[static_cast<std::size_t>(BoxAt(chart, a.points.front()))].reached);
+  EXPECT_TRUE(BoxOfStep(chart, 1).reached);
 }
 
 }  // namespace

@@ -105,10 +105,11 @@ int main(int argc, char** argv) {
     for (const fs::path& file : files) {
       const Program p = ReadProgram(file);
       for (const pr::PaperSheet& s : pr::LayOutJob(SheetBytes(p))) {
-        pr::DrawPaperSheet(doc.Page(), doc.Font(), s);
+        sheet::DrawPrintedSheetPage(doc.Page(), doc.Font(), s);
         doc.EndPage();
       }
-      const sheet::Flowchart chart = sheet::LayOutFlowchart(p.steps, sheet::FlowchartArea(options.ruby));
+      const sheet::Flowchart chart =
+          sheet::LayOutFlowchart(p.steps, sheet::FlowchartArea(options.ruby, doc.Page(), doc.Font()));
       sheet::DrawFlowchartPage(doc.Page(), doc.Font(), sjis::Utf8(p.name), chart, options);
       doc.EndPage();
     }

@@ -1,5 +1,6 @@
 #include "tools/sheet/worksheet.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/sjis.h"
@@ -128,8 +129,41 @@ void NameLine(cairo_t* cr, const std::string& program_name, bool ruby) {
 
 }  // namespace
 
-ChartArea FlowchartArea(bool ruby) {
+void DrawPrintedSheetPage(cairo_t* cr, cairo_font_face_t* font, const platform::printer::PaperSheet& sheet) {
+  namespace pr = platform::printer;
+  // The printed part: from the printer's margins to the last column and line with ink.
+  int columns = 1, units = 1;
+  for (const pr::PaperLine& line : sheet.lines) {
+    for (const pr::PaperChar& c : line.chars) {
+      if (c.code == U' ' || c.code == U'\u3000') continue;
+      columns = std::max(columns, c.column + c.width);
+      units = std::max(units, line.y + pr::kDefaultPitch);
+    }
+  }
+  const double left = pr::kLeftMarginInch * pr::kPointsPerInch;
+  const double top = pr::kTopMarginInch * pr::kPointsPerInch;
+  const double width = columns * pr::kColumnInch * pr::kPointsPerInch;
+  const double height = units * pr::kPitchUnitInch * pr::kPointsPerInch;
+  // A sheet of many lines is taller than the page is wide: then its height sets the scale, centred.
+  const double scale = std::min((kA4WidthPt - 2 * kMargin) / width, (kA4HeightPt - 2 * kMargin) / height);
+  cairo_save(cr);
+  cairo_translate(cr, (kA4WidthPt - width * scale) / 2, kMargin);
+  cairo_scale(cr, scale, scale);
+  cairo_translate(cr, -left, -top);
+  pr::DrawPaperSheet(cr, font, sheet);
+  cairo_restore(cr);
+}
+
+ChartArea FlowchartArea(bool ruby, cairo_t* cr, cairo_font_face_t* font) {
   ChartArea a;
+  a.text_width = [cr, font](const std::string& utf8, double size) {
+    cairo_save(cr);
+    cairo_set_font_face(cr, font);
+    cairo_set_font_size(cr, size);
+    const double w = TextWidth(cr, utf8);
+    cairo_restore(cr);
+    return w;
+  };
   a.left = kMargin;
   a.top = kMargin + kHeaderHeight;
   a.width = kA4WidthPt - 2 * kMargin;
@@ -145,28 +179,22 @@ void DrawFlowchartPage(cairo_t* cr, cairo_font_face_t* font, const std::string& 
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_font_face(cr, font);
   NameLine(cr, program_name, options.ruby);
-  // The chart's own text size: the height of a process box is 1.9 of it (plus ruby).
-  double size = 10;
-  for (const Box& b : chart.boxes)
-    if (b.shape == Shape::kProcess || b.shape == Shape::kPredefined || b.shape == Shape::kTerminal) {
-      size = b.h / (1.9 + (options.ruby ? 0.6 : 0));
-      break;
-    }
+  const double size = chart.font;
+  // What no path reaches is drawn grey, with its note beside it.
+  const auto ink = [cr](bool black) { black ? cairo_set_source_rgb(cr, 0, 0, 0) : cairo_set_source_rgb(cr, 0.6, 0.6, 0.6); };
   cairo_set_line_width(cr, kLineWidth);
   for (const Box& b : chart.boxes) {
+    ink(b.reached);
     Outline(cr, b);
     CentredLabel(cr, b.label, b.x + b.w / 2, b.y + b.h / 2, size, options.ruby && b.shape != Shape::kTerminal);
-    if (b.step) {  // the step number outside the upper left edge, as in the listing
-      cairo_set_font_size(cr, size * 0.75);
-      const std::string number = std::to_string(b.step);
-      const double at = b.shape == Shape::kDecision ? 0.25 : 0;
-      cairo_move_to(cr, b.x + b.w * at - TextWidth(cr, number) - 3, b.y + b.h * at + size * 0.2);
-      cairo_show_text(cr, number.c_str());
-    }
   }
   for (const Arrow& a : chart.arrows) {
+    ink(a.reached);
     ArrowLine(cr, a, size * 0.55);
-    if (!a.label.empty()) Label(cr, a.label, a.label_at.x, a.label_at.y, size * 0.8, options.ruby);
+  }
+  for (const ChartText& t : chart.texts) {
+    ink(!t.grey);
+    Label(cr, t.text, t.at.x, t.at.y, t.size, t.ruby);
   }
   cairo_restore(cr);
 }
