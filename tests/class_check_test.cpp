@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using platform::testing::Lines;
 using platform::testing::ReadFile;
 
-// A CSV row's cells after the run as letters: P pass, F fail, - not reached (no quoted cells here).
+// A CSV row's cells between the run and the folder as letters: P pass, F fail, - not reached (no quoted cells here).
 std::string Letters(const std::string& row) {
   std::string letters;
   std::istringstream in(row);
@@ -27,6 +27,7 @@ std::string Letters(const std::string& row) {
   std::getline(in, cell, ',');  // name
   std::getline(in, cell, ',');  // run
   while (std::getline(in, cell, ',')) letters += cell.starts_with("合格") ? 'P' : cell.starts_with("不合格") ? 'F' : '-';
+  letters.pop_back();  // the folder
   return letters;
 }
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -16,8 +16,8 @@
 #include "common/sjis.h"
 #include "tools/check/checklist.h"
 #include "tools/check/grid.h"
+#include "tools/check/grid_output.h"
 #include "tools/check/run_record.h"
-#include "tools/common/output_file.h"
 
 namespace {
 
@@ -61,12 +61,6 @@ std::vector<fs::path> ProgramsIn(const fs::path& dir) {
   return found;
 }
 
-bool WriteText(const fs::path& file, const std::string& text) {
-  const std::string why = tools::WriteOutputFile(file, text);
-  if (!why.empty()) std::cerr << "rikoro-check: cannot write " << file.string() << ": " << why << "\n";
-  return why.empty();
-}
-
 // The host name of a program as the plant's heading shows it.
 std::string SjisName(const std::string& utf8) {
   try {
@@ -90,15 +84,26 @@ struct WorkDir {
   }
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+struct Options {
   int plant = 0;
   double minutes = 10;
-  std::string html, csv;
+  check::GridFiles files;
   check::Limits limits = check::DefaultLimits();
   check::MatPattern mat;
   std::vector<std::string> inputs;
+};
+
+check::MatPattern MatOf(const std::string& v) {
+  std::vector<double> parts;
+  std::string part;
+  for (std::istringstream in(v); std::getline(in, part, ',');) parts.push_back(Number(part, "--mat"));
+  if (parts.size() != 3) throw std::invalid_argument("--mat is FIRST,STAND,EVERY");
+  return {parts[0], parts[1], parts[2]};
+}
+
+// The command line into `o`; an exit status when it ends the tool (help, a
+// usage error).
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   try {
     for (int i = 1; i < argc; ++i) {
       const std::string arg = argv[i];
@@ -106,79 +111,108 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
       }
-      const bool valued = arg == "--plant" || arg == "--minutes" || arg == "--html" || arg == "--csv" || arg == "--limit" || arg == "--mat";
-      if (valued) {
-        if (i + 1 >= argc) return Usage(arg + " needs a value");
-        const std::string v = argv[++i];
-        if (arg == "--plant") plant = static_cast<int>(Number(v, arg));
-        if (arg == "--minutes") minutes = Number(v, arg);
-        if (arg == "--html") html = v;
-        if (arg == "--csv") csv = v;
-        if (arg == "--limit") check::SetLimit(limits, v);
-        if (arg == "--mat") {
-          std::vector<double> parts;
-          std::string part;
-          for (std::istringstream in(v); std::getline(in, part, ',');) parts.push_back(Number(part, arg));
-          if (parts.size() != 3) return Usage("--mat is FIRST,STAND,EVERY");
-          mat = {parts[0], parts[1], parts[2]};
-        }
+      const bool valued = arg == "--plant" || arg == "--minutes" || arg == "--html" || arg == "--csv" ||
+                          arg == "--limit" || arg == "--mat";
+      if (!valued && arg.starts_with("-")) return Usage("unknown option " + arg);
+      if (!valued) {
+        o.inputs.push_back(arg);
         continue;
       }
-      if (arg.starts_with("-")) return Usage("unknown option " + arg);
-      inputs.push_back(arg);
+      if (i + 1 >= argc) return Usage(arg + " needs a value");
+      const std::string v = argv[++i];
+      if (arg == "--plant") o.plant = static_cast<int>(Number(v, arg));
+      if (arg == "--minutes") o.minutes = Number(v, arg);
+      if (arg == "--html") o.files.html = v;
+      if (arg == "--csv") o.files.csv = v;
+      if (arg == "--limit") check::SetLimit(o.limits, v);
+      if (arg == "--mat") o.mat = MatOf(v);
     }
   } catch (const std::invalid_argument& e) {
     return Usage(e.what());
   }
-  if (plant < 1 || plant > 4) return Usage("--plant is 1, 2, 3 or 4");
-  if (minutes <= 0 || minutes > 24 * 60) return Usage("--minutes is more than 0 and at most 1440");
-  if (inputs.empty()) return Usage("no program or data directory");
+  if (o.plant < 1 || o.plant > 4) return Usage("--plant is 1, 2, 3 or 4");
+  if (o.minutes <= 0 || o.minutes > 24 * 60) return Usage("--minutes is more than 0 and at most 1440");
+  if (o.inputs.empty()) return Usage("no program or data directory");
+  return std::nullopt;
+}
 
-  int status = 0;
-  std::vector<fs::path> programs;
+struct Program {
+  fs::path file;
+  std::string folder;  // the data directory as given, or the file's own folder
+};
+
+// Every program the inputs name; a folder that cannot be listed is told and
+// sets `status`.
+std::vector<Program> ListPrograms(const std::vector<std::string>& inputs, int& status) {
+  std::vector<Program> programs;
   for (const std::string& input : inputs) {
     std::error_code ec;
-    if (fs::is_directory(input, ec)) {
-      try {
-        for (const fs::path& p : ProgramsIn(input)) programs.push_back(p);
-      } catch (const fs::filesystem_error& e) {
-        std::cerr << "rikoro-check: cannot list " << input << ": " << e.code().message() << "\n";
-        status = 1;
-      }
-    } else {
-      programs.push_back(input);
+    if (!fs::is_directory(input, ec)) {
+      programs.push_back({input, fs::path(input).parent_path().string()});
+      continue;
+    }
+    try {
+      for (const fs::path& p : ProgramsIn(input)) programs.push_back({p, input});
+    } catch (const fs::filesystem_error& e) {
+      std::cerr << "rikoro-check: cannot list " << input << ": " << e.code().message() << "\n";
+      status = 1;
     }
   }
+  return programs;
+}
 
-  check::Grid grid;
-  grid.plant = plant;
-  grid.minutes = minutes;
-  grid.checks = check::ChecklistOf(plant, limits);
-  try {
-    WorkDir work;
-    for (const fs::path& file : programs) {
-      check::GridRow row;
-      row.name = file.filename().string();
-      StepTexts steps;
-      try {
-        steps = check::ReadSavedProgram(file);
-      } catch (const std::runtime_error& e) {
-        std::cerr << "rikoro-check: " << e.what() << "\n";
-        status = 1;
-        continue;
-      }
-      row.run = check::RunSavedProgram(plant, steps, SjisName(row.name), minutes, mat, work.path);
-      row.verdicts = check::Judge(row.run, limits);
-      std::cout << row.name << "\t" << check::EndingJa(row.run);
-      for (const check::Verdict& v : row.verdicts) std::cout << "\t" << check::CellText(v);
-      std::cout << "\n";
-      grid.rows.push_back(std::move(row));
+void PrintRow(const check::GridRow& row) {
+  std::cout << row.name << "\t" << check::EndingJa(row.run) << "\t" << check::OverallText(check::Overall(row.verdicts));
+  for (const check::Verdict& v : row.verdicts) std::cout << "\t" << check::CellText(v);
+  std::cout << "\n";
+}
+
+// Runs and judges each program in turn, its row out as soon as it is judged.
+int CheckAll(const Options& o, const std::vector<Program>& programs, int status) {
+  std::vector<std::string> folders;
+  for (const Program& p : programs) folders.push_back(p.folder);
+  check::GridOutput out(o.plant, o.minutes, check::ChecklistOf(o.plant, o.limits), o.files, folders);
+  if (const std::string refused = out.Refused(); !refused.empty()) {
+    std::cerr << "rikoro-check: " << refused;
+    return 1;
+  }
+  WorkDir work;
+  for (const Program& program : programs) {
+    check::GridRow row;
+    row.name = program.file.filename().string();
+    row.folder = program.folder;
+    StepTexts steps;
+    try {
+      steps = check::ReadSavedProgram(program.file);
+    } catch (const std::runtime_error& e) {
+      std::cerr << "rikoro-check: " << e.what() << "\n";
+      out.Skip();
+      status = 1;
+      continue;
     }
+    row.run = check::RunSavedProgram(o.plant, steps, SjisName(row.name), o.minutes, o.mat, work.path);
+    row.verdicts = check::Judge(row.run, o.limits);
+    PrintRow(row);
+    out.Add(row);
+  }
+  if (const std::string failed = out.Finish(); !failed.empty()) {
+    std::cerr << "rikoro-check: " << failed;
+    return 1;
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (const std::optional<int> done = ParseOptions(argc, argv, o)) return *done;
+  int status = 0;
+  const std::vector<Program> programs = ListPrograms(o.inputs, status);
+  try {
+    return CheckAll(o, programs, status);
   } catch (const std::exception& e) {
     std::cerr << "rikoro-check: " << e.what() << "\n";
     return 1;
   }
-  if (!html.empty() && !WriteText(html, check::GridHtml(grid))) status = 1;
-  if (!csv.empty() && !WriteText(csv, check::GridCsv(grid))) status = 1;
-  return status;
 }

@@ -15,6 +15,7 @@ struct Verdict {
   Outcome outcome = Outcome::kNotReached;
   double time = 0;   // machine seconds of the first failure
   std::string what;  // what happened then, or why the plant never came to it; Japanese (UTF-8)
+  bool whole_run = false;  // a failure of the whole run ("10分間動かしても..."), not of a moment
 };
 
 // A row's overall verdict: pass only when every check passed.

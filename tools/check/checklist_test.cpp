@@ -182,7 +182,7 @@ TEST(Checklist, GridMarksTheFailureWithItsChartAndSteps) {
   grid.minutes = 3;
   grid.checks = ChecklistOf(3, DefaultLimits());
   for (const auto& [name, program] : {std::pair{"ｱｵ", LightCycle(3)}, std::pair{"ｷｲﾛ", LightCycle(1)}, std::pair{"=A", LightCycle(3)}}) {
-    GridRow row{name, RunIn(3, program), {}};
+    GridRow row{name, RunIn(3, program), {}, "1A"};
     row.verdicts = Judge(row.run, DefaultLimits());
     grid.rows.push_back(row);
   }

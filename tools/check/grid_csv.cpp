@@ -1,8 +1,8 @@
 #include <string>
 
 #include "tools/check/grid.h"
-#include "tools/common/csv_field.h"
 #include "tools/check/verdict_tally.h"
+#include "tools/common/csv_field.h"
 
 namespace check {
 
@@ -26,16 +26,22 @@ std::string OverallText(Outcome overall) {
   return "";
 }
 
-std::string GridCsv(const Grid& grid) {
+std::string CsvHeader(const std::vector<Check>& checks) {
   std::string csv = "\xEF\xBB\xBF";
   csv += "program,run,overall";
-  for (const Check& c : grid.checks) csv += "," + CsvField(c.ja + " / " + c.en);
-  csv += "\r\n";
-  for (const GridRow& row : grid.rows) {
-    csv += CsvField(row.name) + "," + CsvField(EndingJa(row.run)) + "," + OverallText(Overall(row.verdicts));
-    for (const Verdict& v : row.verdicts) csv += "," + CsvField(CellText(v));
-    csv += "\r\n";
-  }
+  for (const Check& c : checks) csv += "," + CsvField(c.ja + " / " + c.en);
+  return csv + ",folder\r\n";
+}
+
+std::string CsvRow(const GridRow& row) {
+  std::string csv = CsvField(row.name) + "," + CsvField(EndingJa(row.run)) + "," + OverallText(Overall(row.verdicts));
+  for (const Verdict& v : row.verdicts) csv += "," + CsvField(CellText(v));
+  return csv + "," + CsvField(row.folder) + "\r\n";
+}
+
+std::string GridCsv(const Grid& grid) {
+  std::string csv = CsvHeader(grid.checks);
+  for (const GridRow& row : grid.rows) csv += CsvRow(row);
   return csv;
 }
 

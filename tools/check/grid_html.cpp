@@ -1,11 +1,8 @@
-#include <algorithm>
-#include <cstdlib>
-#include <set>
+// The grid's pages: a class's page and the index of a school's pages.
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
 #include "tools/check/grid.h"
 #include "tools/check/verdict_tally.h"
 #include "tools/common/html_text.h"
@@ -15,143 +12,6 @@ namespace check {
 namespace {
 
 using tools::HtmlEscape;
-
-constexpr double kBefore = 10;  // seconds of chart before a failure
-constexpr double kAfter = 2;
-constexpr double kMarkedSpan = 1;  // the steps that ran this long before a failure are marked
-
-std::string Utf8Step(const std::string& sjis_text) {
-  try {
-    return sjis::Utf8(sjis_text);
-  } catch (const std::exception&) {
-    return "?";
-  }
-}
-
-std::string N(double v) {
-  std::ostringstream s;
-  s.setf(std::ios::fixed);
-  s.precision(1);
-  s << v;
-  return s.str();
-}
-
-// A signal over time: (time, value) from its first change on, value 0 before.
-struct Trace {
-  std::string label;
-  std::string colour;
-  double top = 1;  // the value drawn at the top of the row
-  std::vector<std::pair<double, double>> points;
-};
-
-std::vector<Trace> TracesOf(const RunRecord& run) {
-  std::vector<Trace> traces;
-  if (run.plant <= 2) {
-    traces = {{"出力1", "#c00", 1, {}}, {"マット", "#06c", 1, {}}, {"ドア", "#093", 48, {}}};
-  } else {
-    const char* colours[] = {"#093", "#c90", "#c00", "#093", "#c90", "#c00"};
-    const char* labels[] = {"1 南北青", "2 南北黄", "3 南北赤", "4 東西青", "5 東西黄", "6 東西赤"};
-    for (int i = 0; i < 6; ++i) traces.push_back({labels[i], colours[i], 1, {}});
-  }
-  for (const Event& e : run.events) {
-    if (e.kind == "out" && e.args.size() >= 2 && e.args[0] == "40") {
-      const int b = static_cast<int>(std::strtol(e.args[1].c_str(), nullptr, 16));
-      if (run.plant <= 2) {
-        traces[0].points.push_back({e.t, static_cast<double>(b & 1)});
-      } else {
-        for (int i = 0; i < 6; ++i) traces[static_cast<std::size_t>(i)].points.push_back({e.t, static_cast<double>((b >> i) & 1)});
-      }
-    } else if (run.plant <= 2 && e.kind == "mat") {
-      traces[1].points.push_back({e.t, static_cast<double>(e.Arg(0))});
-    } else if (run.plant <= 2 && e.kind == "door") {
-      traces[2].points.push_back({e.t, static_cast<double>(e.Arg(0))});
-    }
-  }
-  return traces;
-}
-
-// The ports around the failure at `t`, as a small SVG chart.
-std::string Chart(const RunRecord& run, double t) {
-  const double from = std::max(0.0, t - kBefore);
-  const double to = t + kAfter;
-  const int left = 70, width = 420, row_h = 22;
-  const std::vector<Trace> traces = TracesOf(run);
-  const int height = row_h * static_cast<int>(traces.size()) + 18;
-  auto x = [&](double s) { return left + (std::clamp(s, from, to) - from) / (to - from) * width; };
-  std::ostringstream svg;
-  svg << "<svg class=\"chart\" width=\"" << left + width + 10 << "\" height=\"" << height << "\" viewBox=\"0 0 "
-      << left + width + 10 << " " << height << "\">";
-  for (std::size_t i = 0; i < traces.size(); ++i) {
-    const Trace& tr = traces[i];
-    const double base = row_h * static_cast<double>(i + 1) - 4;
-    auto y = [&](double v) { return base - v / tr.top * (row_h - 8); };
-    svg << "<text x=\"2\" y=\"" << base << "\">" << HtmlEscape(tr.label) << "</text>";
-    svg << "<line class=\"base\" x1=\"" << left << "\" y1=\"" << base << "\" x2=\"" << left + width << "\" y2=\"" << base << "\"/>";
-    double value = 0;
-    std::string path = "M" + N(x(from)) + " ";
-    bool started = false;
-    for (const auto& [when, v] : tr.points) {
-      if (when <= from) {
-        value = v;
-        continue;
-      }
-      if (!started) {
-        path += N(y(value));
-        started = true;
-      }
-      if (when > to) break;
-      path += " L" + N(x(when)) + " " + N(y(value)) + " L" + N(x(when)) + " " + N(y(v));
-      value = v;
-    }
-    if (!started) path += N(y(value));
-    const double end = x(std::min(to, run.end));
-    path += " L" + N(end) + " " + N(y(value));
-    // The area under the line, so that a lit output stands out from a dark one.
-    svg << "<path class=\"area\" d=\"" << path << " L" << N(end) << " " << base << " L" << N(x(from)) << " " << base
-        << " Z\" style=\"fill:" << tr.colour << "\"/>";
-    svg << "<path d=\"" << path << "\" stroke=\"" << tr.colour << "\"/>";
-  }
-  const double bottom = row_h * static_cast<double>(traces.size()) + 12;
-  svg << "<line class=\"fail\" x1=\"" << N(x(t)) << "\" y1=\"2\" x2=\"" << N(x(t)) << "\" y2=\"" << bottom - 8 << "\"/>";
-  svg << "<text x=\"" << left << "\" y=\"" << bottom + 4 << "\">" << N(from) << "秒</text>";
-  svg << "<text x=\"" << left + width - 40 << "\" y=\"" << bottom + 4 << "\">" << N(to) << "秒</text>";
-  svg << "</svg>";
-  return svg.str();
-}
-
-// The program's steps, those that ran in the second before `t` marked.
-std::string Steps(const RunRecord& run, double t) {
-  std::set<int> ran;
-  int current = 0;
-  for (const Event& e : run.events) {
-    if (e.kind != "step") continue;
-    if (e.t > t) break;
-    current = e.Arg(0);
-    if (e.t >= t - kMarkedSpan) ran.insert(current);
-  }
-  if (current != 0) ran.insert(current);
-  int last = 1;
-  for (int i = 1; i <= 20; ++i) {
-    if (!run.steps[static_cast<std::size_t>(i)].empty()) last = i;
-  }
-  std::ostringstream out;
-  out << "<ol class=\"steps\">";
-  for (int i = 1; i <= last; ++i) {
-    out << "<li" << (ran.contains(i) ? " class=\"ran\"" : "") << ">"
-        << HtmlEscape(Utf8Step(run.steps[static_cast<std::size_t>(i)])) << "</li>";
-  }
-  out << "</ol>";
-  return out.str();
-}
-
-std::string OverallCell(Outcome overall) {
-  switch (overall) {
-    case Outcome::kPass: return "<td class=\"pass overall\">○ 合格</td>";
-    case Outcome::kNotReached: return "<td class=\"none overall\">－ 未到達</td>";
-    case Outcome::kFail: return "<td class=\"fail overall\">× 不合格</td>";
-  }
-  return "";
-}
 
 const char* kStyle = R"(
 body { font-family: "IPAexGothic", "Noto Sans CJK JP", sans-serif; margin: 1.5em; color: #111; }
@@ -167,46 +27,126 @@ td.pass { background: #dfd; } td.fail { background: #fdd; } td.none { background
 .chart line.base { stroke: #ddd; } .chart line.fail { stroke: #c00; stroke-dasharray: 3 2; }
 ol.steps { font-family: monospace; margin: 0; padding-left: 2.5em; }
 ol.steps li.ran { background: #fcc; font-weight: bold; }
+table.counts td { text-align: right; white-space: nowrap; } a { color: #036; }
 @media print { body { margin: 0; } }
 )";
 
+std::string OverallCell(Outcome overall) {
+  switch (overall) {
+    case Outcome::kPass: return "<td class=\"pass overall\">○ 合格</td>";
+    case Outcome::kNotReached: return "<td class=\"none overall\">－ 未到達</td>";
+    case Outcome::kFail: return "<td class=\"fail overall\">× 不合格</td>";
+  }
+  return "";
+}
+
+std::string Cell(const Verdict& v) {
+  switch (v.outcome) {
+    case Outcome::kPass: return "<td class=\"pass\">○ 合格</td>";
+    case Outcome::kNotReached: return "<td class=\"none\">－ 未到達<br>" + HtmlEscape(v.what) + "</td>";
+    case Outcome::kFail: return "<td class=\"fail\">× " + HtmlEscape(FailureText(v)) + "</td>";
+  }
+  return "";
+}
+
+std::string CheckHeads(const std::vector<Check>& checks) {
+  std::string h;
+  for (const Check& c : checks) h += "<th>" + HtmlEscape(c.ja) + "<br><span class=\"en\">" + HtmlEscape(c.en) + "</span></th>";
+  return h;
+}
+
+// "合格 3 / 不合格 2 / 未到達 0" as cells, the failures stand out.
+std::string CountCells(const std::array<int, 3>& n) {
+  const int pass = n[static_cast<std::size_t>(Outcome::kPass)];
+  const int fail = n[static_cast<std::size_t>(Outcome::kFail)];
+  const int none = n[static_cast<std::size_t>(Outcome::kNotReached)];
+  return "<td" + std::string(fail > 0 ? " class=\"fail\"" : "") + ">○" + std::to_string(pass) + " ×" + std::to_string(fail) +
+         (none > 0 ? " －" + std::to_string(none) : "") + "</td>";
+}
+
+std::string Minutes(double m) {
+  std::ostringstream s;
+  s << m;
+  return s.str();
+}
+
+std::string PageHead(int plant, double minutes, const std::string& title) {
+  const std::string name = "PLANT" + std::to_string(plant) + " 動作チェック" + (title.empty() ? "" : " " + title);
+  return "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\"><title>" + HtmlEscape(name) + "</title><style>" +
+         kStyle + "</style></head><body>\n<h1>" + HtmlEscape(name) + " <span class=\"en\">Behaviour checklist, " +
+         HtmlEscape(Minutes(minutes)) + " machine minutes per program</span></h1>\n";
+}
+
 }  // namespace
 
+void GridCounts::Add(const std::vector<Verdict>& verdicts) {
+  ++programs;
+  ++overall[static_cast<std::size_t>(Overall(verdicts))];
+  if (checks.size() < verdicts.size()) checks.resize(verdicts.size());
+  for (std::size_t i = 0; i < verdicts.size(); ++i) ++checks[i][static_cast<std::size_t>(verdicts[i].outcome)];
+}
+
+GridPage::GridPage(int plant, double minutes, std::vector<Check> checks, std::string title, std::string back)
+    : plant_(plant), minutes_(minutes), checks_(std::move(checks)), title_(std::move(title)), back_(std::move(back)) {
+  counts_.checks.resize(checks_.size());
+}
+
+void GridPage::Add(const GridRow& row) {
+  counts_.Add(row.verdicts);
+  rows_ += "<tr><td>" + HtmlEscape(row.name) + "</td><td class=\"run\">" + HtmlEscape(EndingJa(row.run)) + "</td>" +
+           OverallCell(Overall(row.verdicts));
+  for (const Verdict& v : row.verdicts) rows_ += Cell(v);
+  rows_ += "</tr>\n";
+  failures_ += FailureScenes(row, checks_);
+}
+
+std::string GridPage::Html() const {
+  std::string h = PageHead(plant_, minutes_, title_);
+  if (!back_.empty()) h += "<p><a href=\"" + HtmlEscape(back_) + "\">← 一覧 <span class=\"en\">Index</span></a></p>\n";
+  h += "<table class=\"grid counts\"><tr><th>プログラム<br><span class=\"en\">Programs</span></th><th>総合<br><span "
+       "class=\"en\">Overall</span></th>" +
+       CheckHeads(checks_) + "</tr>\n<tr><td>" + std::to_string(counts_.programs) + "</td>" + CountCells(counts_.overall);
+  for (const auto& n : counts_.checks) h += CountCells(n);
+  h += "</tr></table>\n<p></p>\n";
+  h += "<table class=\"grid\"><tr><th>プログラム<br><span class=\"en\">Program</span></th><th>実行<br><span "
+       "class=\"en\">Run</span></th><th>総合<br><span class=\"en\">Overall</span></th>" +
+       CheckHeads(checks_) + "</tr>\n" + rows_ + "</table>\n";
+  h += "<h2>不合格の場面 <span class=\"en\">Failures: ports around the first failure, steps that ran marked</span></h2>\n";
+  return h + failures_ + "</body></html>\n";
+}
+
 std::string GridHtml(const Grid& grid) {
-  std::ostringstream h;
-  const std::string plant = "PLANT" + std::to_string(grid.plant);
-  h << "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\"><title>" << plant
-    << " 動作チェック</title><style>" << kStyle << "</style></head><body>\n";
-  h << "<h1>" << plant << " 動作チェック <span class=\"en\">Behaviour checklist, " << HtmlEscape(N(grid.minutes))
-    << " machine minutes per program</span></h1>\n";
-  h << "<table class=\"grid\"><tr><th>プログラム<br><span class=\"en\">Program</span></th><th>実行<br><span class=\"en\">Run</span></th><th>総合<br><span class=\"en\">Overall</span></th>";
-  for (const Check& c : grid.checks) h << "<th>" << HtmlEscape(c.ja) << "<br><span class=\"en\">" << HtmlEscape(c.en) << "</span></th>";
-  h << "</tr>\n";
-  for (const GridRow& row : grid.rows) {
-    h << "<tr><td>" << HtmlEscape(row.name) << "</td><td class=\"run\">" << HtmlEscape(EndingJa(row.run)) << "</td>"
-      << OverallCell(Overall(row.verdicts));
-    for (const Verdict& v : row.verdicts) {
-      switch (v.outcome) {
-        case Outcome::kPass: h << "<td class=\"pass\">○ 合格</td>"; break;
-        case Outcome::kNotReached: h << "<td class=\"none\">－ 未到達<br>" << HtmlEscape(v.what) << "</td>"; break;
-        case Outcome::kFail: h << "<td class=\"fail\">× " << HtmlEscape(FailureText(v)) << "</td>"; break;
-      }
-    }
-    h << "</tr>\n";
-  }
-  h << "</table>\n";
-  h << "<h2>不合格の場面 <span class=\"en\">Failures: ports around the first failure, steps that ran marked</span></h2>\n";
-  for (const GridRow& row : grid.rows) {
-    for (std::size_t i = 0; i < row.verdicts.size() && i < grid.checks.size(); ++i) {
-      const Verdict& v = row.verdicts[i];
-      if (v.outcome != Outcome::kFail) continue;
-      h << "<div class=\"failure\"><div><b>" << HtmlEscape(row.name) << "</b>: " << HtmlEscape(grid.checks[i].ja) << "<br>"
-        << HtmlEscape(FailureText(v)) << "<br>" << Chart(row.run, v.time) << "</div><div>"
-        << Steps(row.run, v.time) << "</div></div>\n";
+  GridPage page(grid.plant, grid.minutes, grid.checks);
+  for (const GridRow& row : grid.rows) page.Add(row);
+  return page.Html();
+}
+
+std::string IndexHtml(int plant, double minutes, const std::vector<Check>& checks, const std::vector<PageEntry>& pages) {
+  GridCounts all;
+  all.checks.resize(checks.size());
+  for (const PageEntry& p : pages) {
+    all.programs += p.counts.programs;
+    for (std::size_t k = 0; k < 3; ++k) all.overall[k] += p.counts.overall[k];
+    for (std::size_t i = 0; i < p.counts.checks.size() && i < all.checks.size(); ++i) {
+      for (std::size_t k = 0; k < 3; ++k) all.checks[i][k] += p.counts.checks[i][k];
     }
   }
-  h << "</body></html>\n";
-  return h.str();
+  auto line = [&](const std::string& first, const GridCounts& c) {
+    std::string row = "<tr><td>" + first + "</td><td>" + std::to_string(c.programs) + "</td>" + CountCells(c.overall);
+    for (const auto& n : c.checks) row += CountCells(n);
+    return row + "</tr>\n";
+  };
+  std::string h = PageHead(plant, minutes, "");
+  h += "<p>クラスの名前から、そのクラスの表と不合格の場面へ。 <span class=\"en\">Each class's name leads to its grid and "
+       "failures.</span></p>\n";
+  h += "<table class=\"grid counts\"><tr><th>クラス<br><span class=\"en\">Class</span></th><th>プログラム<br><span "
+       "class=\"en\">Programs</span></th><th>総合<br><span class=\"en\">Overall</span></th>" +
+       CheckHeads(checks) + "</tr>\n";
+  for (const PageEntry& p : pages) {
+    h += line("<a href=\"" + HtmlEscape(p.file) + "\">" + HtmlEscape(p.title) + "</a>", p.counts);
+  }
+  h += line("<b>全体</b> <span class=\"en\">All</span>", all);
+  return h + "</table>\n</body></html>\n";
 }
 
 }  // namespace check

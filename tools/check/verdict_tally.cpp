@@ -23,7 +23,7 @@ Verdict VerdictTally::Result(const RunRecord& run) const {
   }
   if (passed_) return {Outcome::kPass, 0, ""};
   if (!unreached_.empty()) return {Outcome::kNotReached, 0, unreached_};
-  return {Outcome::kFail, run.end, Decimal(run.minutes) + "分間動かしても" + need_};
+  return {Outcome::kFail, run.end, Decimal(run.minutes) + "分間動かしても" + need_, true};
 }
 
 std::string StopCause(const RunRecord& run) {
@@ -41,7 +41,7 @@ std::string StopCause(const RunRecord& run) {
 
 std::string FailureText(const Verdict& v) {
   const std::string at = Seconds(v.time) + "秒";
-  return v.what.starts_with(at) ? v.what : at + " " + v.what;
+  return v.whole_run || v.what.starts_with(at) ? v.what : at + " " + v.what;
 }
 
 std::string Seconds(double t) {

@@ -57,7 +57,8 @@ class VerdictTally {
 std::string StopCause(const RunRecord& run);
 
 // A failure as the grid and the screen say it: "12.3秒 what", or only what
-// when it tells its time itself ("29.8秒でプログラムが終わった：...").
+// when it tells its time itself ("29.8秒でプログラムが終わった：...") or is
+// one of the whole run ("10分間動かしても...").
 std::string FailureText(const Verdict& v);
 
 // A number with the digits it needs ("10", "0.5"), for the texts.
