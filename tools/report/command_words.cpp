@@ -13,6 +13,10 @@ std::string PlantTitle(int plant) {
     case 2: return "自動ドア【上級】";
     case 3: return "交差点【初級】";
     case 4: return "交差点【上級】";
+    case 5: return "踏切【初級】";
+    case 6: return "踏切【上級】";
+    case 7: return "街灯【初級】";
+    case 8: return "街灯【上級】";
   }
   return std::to_string(plant) + "番";
 }

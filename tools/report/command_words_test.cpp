@@ -20,6 +20,8 @@ TEST(CommandWords, EachLoggedCommandInATeachersWords) {
       {"＠消去", "", "全部消去"},          {"＠ﾌｧｲﾙ削除", "ｱ", "ファイル削除"},  // not the file's name
       {"＠ｼﾐｭﾚ1", "ｱ", "シミュレータ 自動ドア【初級】"}, {"＠ｼﾐｭﾚ3", "", "シミュレータ 交差点【初級】"},
       {"＠ｼﾐｭﾚ4", "", "シミュレータ 交差点【上級】"},    {"＠ｼﾐｭﾚESC", "", "シミュレータ（やめた）"},
+      {"＠ｼﾐｭﾚ5", "", "シミュレータ 踏切【初級】"},      {"＠ｼﾐｭﾚ8", "", "シミュレータ 街灯【上級】"},
+      {"＠ｼﾐｭﾚ9", "", "シミュレータ 9番"},
       {"＠新命令", "", "＠新命令"},  // a later trainer's command stays as logged
       {"", "ｱ", ""},                 // the listing shown again is no command
   };

@@ -136,7 +136,7 @@ std::string SummaryCells(const std::string& first_cell, int days, const DayRow& 
 }
 
 // The checklist's cells of a pupil: the program, the verdict, the checks it failed.
-std::string VerdictCells(const std::optional<GridRowVerdicts>& v) {
+std::string VerdictCells(const ClassReport& r, const std::optional<GridRowVerdicts>& v) {
   if (!v) return "<td class=\"text none\" colspan=\"3\">グリッドにない <span class=\"en\">not in the grid</span></td>";
   std::string verdict, cls;
   switch (v->overall) {
@@ -144,8 +144,13 @@ std::string VerdictCells(const std::optional<GridRowVerdicts>& v) {
     case GridOutcome::kFail: verdict = "不合格", cls = "fail"; break;
     case GridOutcome::kNotReached: verdict = "未到達", cls = "unreached"; break;
   }
+  // Every check failed: how the run ended says more than the list.
   std::string failed;
-  for (const std::string& f : v->failed) failed += (failed.empty() ? "" : "、") + HtmlEscape(f);
+  if (v->failed.size() > 1 && v->failed.size() == r.grid->checks.size()) {
+    failed = "すべて <span class=\"en\">all</span>" + (v->run.empty() ? "" : "（" + HtmlEscape(v->run) + "）");
+  } else {
+    for (const std::string& f : v->failed) failed += (failed.empty() ? "" : "、") + HtmlEscape(f);
+  }
   return "<td class=\"text\">" + HtmlEscape(v->program) + "</td><td class=\"text " + cls + "\">" + verdict +
          "</td><td class=\"text\">" + failed + "</td>";
 }
@@ -168,7 +173,7 @@ std::string ClassTable(const ClassReport& r) {
     int m = 0;
     for (const DayRow& d : p.days) m += d.Minutes();
     s += "<tr>" + SummaryCells(HtmlEscape(p.label), static_cast<int>(p.days.size()), p.total, m) +
-         (r.grid ? VerdictCells(p.verdicts) : "") + "</tr>\n";
+         (r.grid ? VerdictCells(r, p.verdicts) : "") + "</tr>\n";
     all.sessions += p.total.sessions;
     all.commands += p.total.commands;
     all.runs += p.total.runs;
