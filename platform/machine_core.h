@@ -105,6 +105,7 @@ struct MachineCore {
   SettingFile chart_file;  // RIKORO_CHART, likewise
   std::string chart_name;
   bool chart_save_wanted = false;  // the board's button: saved at the next boundary
+  bool data_file_missing_told = false;  // RIKORO.DAT was in none of its places (said once)
   std::int64_t chart_shown_step = -1;  // the chart's step in the frame shown last
   std::deque<HostEvent> events;              // taken from the backend, not yet handled
   std::optional<std::int64_t> script_end_ns; // headless: when the process ends (host time)

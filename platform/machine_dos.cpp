@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cerrno>
+#include <iostream>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -183,13 +184,21 @@ DosFile Machine::OpenInput(std::string_view name, std::size_t max_bytes) {
   if (t.leaf.empty()) Fail(dos_error::kBadFileName);
   if (!t.exists && IsDataFileName(name)) {
     // As DOS's APPEND did: the kit's installed data directory after the current one.
+    std::string looked = fs::absolute(t.dir).string();
     for (const fs::path& dir : DataDirs(*core_)) {
+      looked += ", " + dir.lexically_normal().string();
       std::error_code ec;
       if (!fs::is_directory(dir, ec)) continue;
       if (auto found = FindEntry(dir, "RIKORO.DAT")) {
         t = HostTarget{dir, *found, true};
         break;
       }
+    }
+    // The menus and help come up empty then, which says nothing of why: once a
+    // start, say where the file was looked for.
+    if (!t.exists && !core_->data_file_missing_told) {
+      core_->data_file_missing_told = true;
+      std::cerr << "rikoro: RIKORO.DAT (the menus and help) is in none of " << looked << "\n";
     }
   }
   if (!t.exists) Fail(dos_error::kFileNotFound);

@@ -4,6 +4,7 @@
 // a folder of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,24 @@ TEST(Install, AnyPrefixGivesAWorkingTrainerAndPlantLinks) {
   const auto plant = kit.Rows("plant", "plant");
   ASSERT_EQ(plant.size(), 25U);
   EXPECT_NE(plant[13].find("RIKORO$$ からプログラムを読めません。"), std::string::npos) << plant[13];
+}
+
+TEST(Install, ACopyWithoutItsMenuFileSaysOnceWhereItLookedAndShowsTheSameScreens) {
+  InstalledKit kit;
+  ASSERT_TRUE(kit.installed) << ReadFile(kit.dir / "install.log");
+  const std::vector<std::string> keys = {"WAIT 15", "SNAP main", "F1", "WAIT 1", "HELP", "WAIT 1", "SNAP after"};
+  ASSERT_EQ(kit.Run("rikoro", "whole", keys), 0) << ReadFile(kit.dir / "whole/run.log");
+  fs::remove(kit.prefix / "share/rikoro/RIKORO.DAT");
+  ASSERT_EQ(kit.Run("rikoro", "copy", keys), 0) << ReadFile(kit.dir / "copy/run.log");
+
+  const std::string said = ReadFile(kit.dir / "copy/run.log");
+  ASSERT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(said.rfind("rikoro: RIKORO.DAT (the menus and help) is in none of ", 0), 0U) << said;
+  for (const fs::path& place : {kit.dir / "copy", kit.prefix / "share/rikoro"})
+    EXPECT_NE(said.find(place.string()), std::string::npos) << place;
+  // The screens are the ones a kit without the file has always shown.
+  EXPECT_EQ(kit.Rows("copy", "main"), kit.Rows("whole", "main"));
+  EXPECT_EQ(ReadFile(kit.dir / "whole/run.log"), "");
 }
 
 TEST(Install, TheDesktopEntryWorksInAFolderOfItsOwnAndTheDataDirectoryStillWins) {
