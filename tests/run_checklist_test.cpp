@@ -2,7 +2,10 @@
 // that run on a screen of its own, and a key brings the trainer back.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+
+#include "common/sjis.h"
 
 #include "tests/kit_run.h"
 #include "tests/lights_program.h"
@@ -31,6 +34,29 @@ TEST(RunChecklist, AfterAVisitTheRunsChecklistThenTheTrainer) {
   EXPECT_NE(v.Row("checklist", 7).find("の黄が1."), std::string::npos) << v.Row("checklist", 7);
   EXPECT_NE(v.Row("back", 1).find("ｼﾝｺﾞｳ"), std::string::npos) << v.Row("back", 1);
   EXPECT_NE(v.Row("back", 20).find("18:飛べ→ 1へ"), std::string::npos) << v.Row("back", 20);
+}
+
+TEST(RunChecklist, TheRailwaysChecklistAfterABarrierRaisedUnderTheTrain) {
+  kit_test::KitRun v;
+  v.after_plant = check::ShowRunChecklist;
+  v.env["RIKORO_CHECKLIST"] = "on";
+  // Down when the train comes, up again after 8 s: the train is still on the road.
+  const char* steps[] = {"入力 OFF 飛べ→ 1へ", "出力  1　ON", "出力  3　ON", "出力  4　ON", "時間　 8秒待つ",
+                         "出力　4　OFF", "出力  5　ON", "時間　 2秒待つ", "出力　5　OFF", "出力　1　OFF",
+                         "出力　3　OFF", "飛べ→ 1へ"};
+  std::ofstream out(v.dir / "ﾌﾐｷﾘ", std::ios::binary);
+  for (int i = 0; i < 20; ++i) out << (i < 12 ? sjis::Sjis(steps[i]) : "") << "\r\n";
+  out.close();
+  v.Run("WAIT 15\nF9\nWAIT 1\nRET\nWAIT 1\n"  // load the program
+        "S-F9\nWAIT 1\nDOWN\nWAIT 1\nDOWN\nWAIT 1\nDOWN\nWAIT 1\nDOWN\nWAIT 1\nRET\n"  // PLANT5
+        "WAIT 25\nESC\nWAIT 5\nSNAP checklist\n"
+        "RET\nWAIT 5\nSNAP back\n");
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.Row("checklist", 1).rfind("  動作チェック  PLANT5  ", 0), 0u) << v.Row("checklist", 1);
+  EXPECT_EQ(v.Row("checklist", 3).rfind("  ○ 事故を起こさない", 0), 0u) << v.Row("checklist", 3);
+  EXPECT_EQ(v.Row("checklist", 9).rfind("  × 列車が踏切にいる間は遮断機を上げない", 0), 0u) << v.Row("checklist", 9);
+  EXPECT_NE(v.Row("checklist", 10).find("秒 列車が踏切にいるのに遮断機を上げた"), std::string::npos) << v.Row("checklist", 10);
+  EXPECT_NE(v.Row("back", 1).find("ﾌﾐｷﾘ"), std::string::npos) << v.Row("back", 1);
 }
 
 }  // namespace

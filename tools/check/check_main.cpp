@@ -30,7 +30,8 @@ constexpr const char* kUsage =
     "  for M machine minutes (default 10) and judges it against the plant's checklist.\n"
     "  --mat      PLANT1's person: steps on FIRST s into the run, stands STAND s, every EVERY s (5,6,30)\n"
     "  --limit    open_within=1 close_within=10 reopen_within=0.5 doorway_after=1.6 yellow_min=2\n"
-    "             all_red_min=0.5 green_within=60 step_slack=0.5\n"
+    "             all_red_min=0.5 green_within=60 step_slack=0.5 flash_max=2 up_within=10\n"
+    "             dark_below=1 day_above=3 lamp_within=2 flicker_min=5 (volts for the light)\n"
     "  --html     the grid as a printable page;  --csv  the grid as CSV (UTF-8 with BOM)\n";
 
 int Usage(const std::string& why) {
@@ -130,7 +131,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   } catch (const std::invalid_argument& e) {
     return Usage(e.what());
   }
-  if (o.plant < 1 || o.plant > 4) return Usage("--plant is 1, 2, 3 or 4");
+  if (o.plant < 1 || o.plant > 8) return Usage("--plant is 1 to 8");
   if (o.minutes <= 0 || o.minutes > 24 * 60) return Usage("--minutes is more than 0 and at most 1440");
   if (o.inputs.empty()) return Usage("no program or data directory");
   return std::nullopt;

@@ -16,6 +16,12 @@ Limits DefaultLimits() {
       {"all_red_min", 0.5},   // both reds before the other direction's green
       {"green_within", 60},   // each direction's wait for green
       {"step_slack", 0.5},    // two output steps that belong together may be this far apart
+      {"flash_max", 2},       // railway: the lamps change at least this often while the barrier is down
+      {"up_within", 10},      // railway: the barrier is up after the train has passed the far plate
+      {"dark_below", 1},      // street light: volts below which it is dark
+      {"day_above", 3},       // street light: volts from which it is daylight
+      {"lamp_within", 2},     // street light: the lamps follow the dark or the daylight within this
+      {"flicker_min", 5},     // street light: a lamp switching again sooner flickers
   };
 }
 
@@ -37,6 +43,8 @@ void SetLimit(Limits& limits, const std::string& assignment) {
 }
 
 std::vector<Check> ChecklistOf(int plant, const Limits& limits) {
+  if (plant == 5 || plant == 6) return RailwayChecklist(limits);
+  if (plant == 7 || plant == 8) return StreetLightChecklist(plant, limits);
   const std::string open = Decimal(limits.at("open_within"));
   const std::string close = Decimal(limits.at("close_within"));
   const std::string yellow = Decimal(limits.at("yellow_min"));
@@ -66,6 +74,8 @@ std::vector<Check> ChecklistOf(int plant, const Limits& limits) {
 }
 
 std::vector<Verdict> Judge(const RunRecord& run, const Limits& limits) {
+  if (run.plant == 5 || run.plant == 6) return JudgeRailway(run, limits);
+  if (run.plant == 7 || run.plant == 8) return JudgeStreetLight(run, limits);
   return run.plant <= 2 ? JudgeDoor(run, limits) : JudgeCrossing(run, limits);
 }
 

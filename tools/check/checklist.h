@@ -40,9 +40,14 @@ std::vector<Check> ChecklistOf(int plant, const Limits& limits);
 // One verdict per check of the run's plant, in the checklist's order.
 std::vector<Verdict> Judge(const RunRecord& run, const Limits& limits);
 
-// Judges of each plant (door_checks.cpp, crossing_checks.cpp).
+// Judges of each plant (door_checks.cpp, crossing_checks.cpp, railway_checks.cpp,
+// street_light_checks.cpp), and the checks of the last two.
 std::vector<Verdict> JudgeDoor(const RunRecord& run, const Limits& limits);
 std::vector<Verdict> JudgeCrossing(const RunRecord& run, const Limits& limits);
+std::vector<Verdict> JudgeRailway(const RunRecord& run, const Limits& limits);
+std::vector<Verdict> JudgeStreetLight(const RunRecord& run, const Limits& limits);
+std::vector<Check> RailwayChecklist(const Limits& limits);
+std::vector<Check> StreetLightChecklist(int plant, const Limits& limits);
 
 // How a run ended, Japanese.
 std::string EndingJa(const RunRecord& run);

@@ -48,8 +48,19 @@ struct Trace {
 
 std::vector<Trace> TracesOf(const RunRecord& run) {
   std::vector<Trace> traces;
+  // The outputs drawn first (`outputs` of them), then the plant's own signal.
+  std::size_t outputs = 1;
   if (run.plant <= 2) {
     traces = {{"出力1", "#c00", 1, {}}, {"マット", "#06c", 1, {}}, {"ドア", "#093", 48, {}}};
+  } else if (run.plant == 5 || run.plant == 6) {
+    traces = {{"1 警報灯左", "#c00", 1, {}}, {"2 警報灯右", "#c00", 1, {}}, {"3 警報音", "#c90", 1, {}},
+              {"検知", "#06c", 1, {}}, {"遮断機", "#093", 40, {}}};
+    outputs = 3;
+  } else if (run.plant == 7 || run.plant == 8) {
+    traces = {{"1 街灯1", "#c90", 1, {}}};
+    if (run.plant == 8) traces.push_back({"2 街灯2", "#c90", 1, {}});
+    traces.push_back({"明るさ", "#06c", 5, {}});
+    outputs = traces.size() - 1;
   } else {
     const char* colours[] = {"#093", "#c90", "#c00", "#093", "#c90", "#c00"};
     const char* labels[] = {"1 南北青", "2 南北黄", "3 南北赤", "4 東西青", "5 東西黄", "6 東西赤"};
@@ -60,6 +71,8 @@ std::vector<Trace> TracesOf(const RunRecord& run) {
       const int b = static_cast<int>(std::strtol(e.args[1].c_str(), nullptr, 16));
       if (run.plant <= 2) {
         traces[0].points.push_back({e.t, static_cast<double>(b & 1)});
+      } else if (run.plant >= 5) {
+        for (std::size_t i = 0; i < outputs; ++i) traces[i].points.push_back({e.t, static_cast<double>((b >> i) & 1)});
       } else {
         for (int i = 0; i < 6; ++i) traces[static_cast<std::size_t>(i)].points.push_back({e.t, static_cast<double>((b >> i) & 1)});
       }
@@ -67,6 +80,10 @@ std::vector<Trace> TracesOf(const RunRecord& run) {
       traces[1].points.push_back({e.t, static_cast<double>(e.Arg(0))});
     } else if (run.plant <= 2 && e.kind == "door") {
       traces[2].points.push_back({e.t, static_cast<double>(e.Arg(0))});
+    } else if ((run.plant == 5 || run.plant == 6) && (e.kind == "detector" || e.kind == "barrier")) {
+      traces[e.kind == "detector" ? 3 : 4].points.push_back({e.t, static_cast<double>(e.Arg(0))});
+    } else if (run.plant >= 7 && e.kind == "light" && !e.args.empty()) {
+      traces.back().points.push_back({e.t, std::strtod(e.args[0].c_str(), nullptr)});
     }
   }
   return traces;

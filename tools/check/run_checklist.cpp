@@ -22,7 +22,6 @@ std::string Row(const std::string& utf8) { return std::string(sjis::CutAt(sjis::
 
 void ShowRunChecklist(platform::Machine& m, int plant, std::size_t trace_from) {
   if (m.Environ("RIKORO_CHECKLIST") != "on") return;
-  if (plant > 4) return;  // the railway and the street light have no checklist yet
   StepTexts steps{};
   try {
     steps = ReadHandOver(m).Steps;

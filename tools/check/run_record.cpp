@@ -93,7 +93,7 @@ namespace {
 // the plant's own ending.
 Ending StopOf(const Event& e) {
   if (e.kind == "refused") return Ending::kRefused;
-  if (e.kind == "strike" || e.kind == "collision") return Ending::kAccident;
+  if (e.kind == "strike" || e.kind == "collision" || e.kind == "accident") return Ending::kAccident;
   if (e.kind == "esc") return Ending::kStopped;
   return Ending::kTimeUp;
 }

@@ -26,6 +26,16 @@ Verdict VerdictTally::Result(const RunRecord& run) const {
   return {Outcome::kFail, run.end, Decimal(run.minutes) + "分間動かしても" + need_, true};
 }
 
+namespace {
+
+std::string AccidentCause(const Event& last) {
+  if (last.kind == "collision") return "車が衝突した";
+  if (last.kind == "accident") return !last.args.empty() && last.args[0] == "car" ? "遮断機が車に当たった" : "遮断機が下りる前に列車が来た";
+  return "人がドアに頭をぶつけた";
+}
+
+}  // namespace
+
 std::string StopCause(const RunRecord& run) {
   const std::string at = Seconds(run.end) + "秒で";
   switch (run.ending) {
@@ -34,7 +44,7 @@ std::string StopCause(const RunRecord& run) {
     case Ending::kStopped: return at + "ESCで止めた";
     case Ending::kRefused: return std::to_string(run.stop_step) + "番の命令はこの模型では使えない";
     case Ending::kAccident:
-      return at + (!run.events.empty() && run.events.back().kind == "collision" ? "車が衝突した" : "人がドアに頭をぶつけた");
+      return at + AccidentCause(run.events.empty() ? Event{} : run.events.back());
   }
   return "";
 }
