@@ -183,6 +183,10 @@ TEST(TeachersReport, TimeOnTaskTheDaysWordsAndTheChecklistsVerdicts) {
   EXPECT_GE(minutes, 1) << abcd;
   EXPECT_LE(minutes, 4) << abcd;
   EXPECT_GE(span, 180) << abcd;
+  // The morning's quit ended its session: a gap longer than the pause joins nothing.
+  ASSERT_EQ(c.Report("--gap 200 --csv joined.csv"), 0) << ReadFile(c.desk / "report.err");
+  EXPECT_EQ(Lines(ReadFile(c.desk / "joined.csv"))[1], Lines(ReadFile(c.desk / "out.csv"))[1]);
+  EXPECT_NE(c.Report("--gap 0"), 0);
 
   const std::string html = ReadFile(c.desk / "out.html");
   // The erase is no change: steps 1 and 2 after it, step 17 in the morning.
