@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -59,6 +61,13 @@ std::string JapanesePart(const std::string& header) {
   return at == std::string::npos ? header : header.substr(0, at);
 }
 
+// "data/3-1/" -> "3-1": folders named in different ways on two command lines.
+std::string FolderName(const std::string& path) {
+  std::filesystem::path p = std::filesystem::path(path).lexically_normal();
+  if (!p.has_filename()) p = p.parent_path();
+  return p.filename().string();
+}
+
 bool IsOverallHeader(const std::string& header) {
   const std::string h = Lower(header);
   return h == "overall" || h.starts_with("overall ") || h.find("/ overall") != std::string::npos ||
@@ -91,9 +100,9 @@ CheckGrid ParseCheckGrid(std::string_view csv, const std::string& file, std::vec
     rows.emplace_back(line, std::move(*fields));
   }
 
-  // The columns by their headers; a check is a column of verdicts only (the
-  // run's ending, say, is none).
-  int program_col = -1, run_col = -1, overall_col = -1;
+  // The columns by their headers; a check is any other column of verdicts
+  // only (a later grid's column of something else is passed over).
+  int program_col = -1, run_col = -1, overall_col = -1, folder_col = -1;
   std::vector<std::size_t> check_cols;
   for (std::size_t i = 0; i < header.size(); ++i) {
     const std::string& h = header[i];
@@ -101,13 +110,13 @@ CheckGrid ParseCheckGrid(std::string_view csv, const std::string& file, std::vec
     const bool verdicts = std::all_of(rows.begin(), rows.end(), [&](const auto& r) { return CellOutcome(r.second[i]).has_value(); });
     if (h == "program" && program_col < 0) {
       program_col = col;
+    } else if (h == "run" || h == "folder") {
+      (h == "run" ? run_col : folder_col) = col;
     } else if (IsOverallHeader(h) && overall_col < 0) {
       overall_col = col;
     } else if (verdicts) {
       check_cols.push_back(i);
       grid.checks.push_back(JapanesePart(h));
-    } else if (h == "run" && run_col < 0) {
-      run_col = col;
     }
   }
   if (program_col < 0 || check_cols.empty()) {
@@ -118,6 +127,7 @@ CheckGrid ParseCheckGrid(std::string_view csv, const std::string& file, std::vec
     GridRowVerdicts row;
     row.program = Unguarded(fields[static_cast<std::size_t>(program_col)]);
     if (run_col >= 0) row.run = Unguarded(fields[static_cast<std::size_t>(run_col)]);
+    if (folder_col >= 0) row.folder = Unguarded(fields[static_cast<std::size_t>(folder_col)]);
     bool all_pass = true;
     for (std::size_t k = 0; k < check_cols.size(); ++k) {
       const GridOutcome outcome = *CellOutcome(fields[check_cols[k]]);
@@ -129,9 +139,21 @@ CheckGrid ParseCheckGrid(std::string_view csv, const std::string& file, std::vec
     if (overall_col >= 0) {
       if (const auto o = CellOutcome(fields[static_cast<std::size_t>(overall_col)])) row.overall = *o;
     }
-    grid.programs[row.program] = std::move(row);
+    grid.programs.emplace(row.program, std::move(row));
   }
   return grid;
+}
+
+const GridRowVerdicts* CheckGrid::Find(const std::string& program, const std::string& data_dir) const {
+  const std::string dir = FolderName(data_dir);
+  const auto of_dir = [&](const GridRowVerdicts& row) { return !dir.empty() && FolderName(row.folder) == dir; };
+  const auto [from, to] = programs.equal_range(program);
+  for (auto it = from; it != to; ++it)
+    if (of_dir(it->second)) return &it->second;
+  // A grid that names the folder has no other program of it; one of other
+  // folders only is taken when no other folder has that name too.
+  const bool grid_has_dir = std::any_of(programs.begin(), programs.end(), [&](const auto& p) { return of_dir(p.second); });
+  return !grid_has_dir && from != to && std::next(from) == to ? &from->second : nullptr;
 }
 
 }  // namespace report

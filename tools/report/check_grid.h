@@ -18,6 +18,8 @@ enum class GridOutcome { kPass, kFail, kNotReached };
 
 struct GridRowVerdicts {
   std::string program;
+  std::string folder;               // the data directory it came from, where the grid says
+
   std::string run;                  // how the run ended, as the grid says it
   GridOutcome overall = GridOutcome::kNotReached;
   std::vector<std::string> failed;  // the failed checks' names (Japanese)
@@ -26,7 +28,12 @@ struct GridRowVerdicts {
 struct CheckGrid {
   std::string file;
   std::vector<std::string> checks;                  // the checks' names (Japanese)
-  std::map<std::string, GridRowVerdicts> programs;  // by program name
+  std::multimap<std::string, GridRowVerdicts> programs;  // by program name: one per folder
+
+  // The row of a program of the data directory `data_dir`: the one of that
+  // folder (by its last name); when the grid has no row of that folder, the
+  // only row of that program (nothing when several folders have it).
+  const GridRowVerdicts* Find(const std::string& program, const std::string& data_dir) const;
 };
 
 // Throws std::runtime_error when the bytes are no rikoro-check grid. Rows

@@ -270,13 +270,13 @@ ClassReport BuildClassReport(const std::vector<ReadLog>& logs, std::optional<Dat
   return report;
 }
 
-void AddCheckVerdicts(ClassReport& r, CheckGrid grid) {
+void AddCheckVerdicts(ClassReport& r, CheckGrid grid, const std::string& data_dir) {
   for (PupilReport& p : r.pupils) {
     for (auto day = p.day_records.rbegin(); day != p.day_records.rend() && !p.verdicts; ++day) {
       for (auto row = day->rbegin(); row != day->rend(); ++row) {
-        const auto it = grid.programs.find(row->program);
-        if (row->program.empty() || it == grid.programs.end()) continue;
-        p.verdicts = it->second;
+        const GridRowVerdicts* found = row->program.empty() ? nullptr : grid.Find(row->program, data_dir);
+        if (!found) continue;
+        p.verdicts = *found;
         break;
       }
     }

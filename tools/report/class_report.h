@@ -95,7 +95,7 @@ ClassReport BuildClassReport(const std::vector<ReadLog>& logs, std::optional<Dat
                              int gap_seconds = kDefaultGapSeconds);
 
 // Each pupil's verdicts: those of the program the pupil had in hand last
-// (in the period) that the grid has a row for.
-void AddCheckVerdicts(ClassReport& r, CheckGrid grid);
+// (in the period) that the grid has a row for (of the folder `data_dir`).
+void AddCheckVerdicts(ClassReport& r, CheckGrid grid, const std::string& data_dir);
 
 }  // namespace report

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     try {
-      report::AddCheckVerdicts(r, report::ParseCheckGrid(in.bytes, grid_file, skipped));
+      report::AddCheckVerdicts(r, report::ParseCheckGrid(in.bytes, grid_file, skipped), dir);
     } catch (const std::runtime_error& e) {
       std::cerr << "rikoro-report: " << e.what() << "\n";
       return 1;
