@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "platform/program_host.h"
+#include "platform/machine/program_host.h"
 
 // Called when simulator PLANTn starts the trainer at the end of its run,
 // with the trace line where the simulator began (a tool beside the kit may

@@ -7,16 +7,16 @@
 
 #include "app/kit_home.h"
 #include "app/kit_programs.h"
-#include "common/sjis.h"
-#include "platform/backends/headless_backend.h"
-#include "platform/backends/terminal_backend.h"
-#include "platform/kit_end.h"
-#include "platform/machine_core.h"
-#include "platform/program_host.h"
-#include "platform/setting_file.h"
+#include "platform/text/sjis.h"
+#include "platform/host/headless_backend.h"
+#include "platform/host/terminal_backend.h"
+#include "platform/machine/kit_end.h"
+#include "platform/machine/machine_core.h"
+#include "platform/machine/program_host.h"
+#include "platform/machine/setting_file.h"
 #include "tools/check/run_checklist.h"
 #ifdef RIKORO_HAVE_WINDOW
-#include "platform/backends/window_backend.h"
+#include "platform/host/window_backend.h"
 #endif
 
 namespace {

@@ -2,8 +2,8 @@
 #include <filesystem>
 
 #include "app/kit_programs.h"
-#include "platform/control.h"
-#include "platform/machine_core.h"
+#include "platform/machine/control.h"
+#include "platform/machine/machine_core.h"
 #include "plants/plant_table.h"
 #include "trainer/shell/trainer_main.h"
 

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/testing.h"
-#include "platform/testing/fake_firmata_board.h"
+#include "platform/machine/machine.h"
+#include "platform/testkit/headless_machine.h"
+#include "platform/testkit/fake_firmata_board.h"
 
 namespace {
 

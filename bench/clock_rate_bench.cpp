@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "bench/bench_clock.h"
-#include "common/sjis.h"
-#include "platform/backends/window_backend.h"
-#include "platform/machine.h"
-#include "platform/machine_core.h"
+#include "platform/text/sjis.h"
+#include "platform/host/window_backend.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/machine_core.h"
 #include "trainer/run/run_commands.h"
 #include "trainer/run/timers.h"
 #include "trainer/shell/trainer.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "common/number_text.h"
-#include "common/sjis.h"
+#include "platform/text/number_text.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

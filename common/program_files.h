@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/step_text.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 // Everything that crosses a simulator visit.
 struct HandOver {

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "common/sjis.h"
-#include "platform/machine_core.h"
-#include "platform/testing.h"
+#include "platform/text/sjis.h"
+#include "platform/machine/machine_core.h"
+#include "platform/testkit/headless_machine.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

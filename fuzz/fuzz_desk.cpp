@@ -5,8 +5,8 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/machine_core.h"
-#include "platform/testing.h"
+#include "platform/machine/machine_core.h"
+#include "platform/testkit/headless_machine.h"
 
 namespace fuzz {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzz_desk.h"
-#include "platform/backends/headless_script.h"
+#include "platform/host/headless_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = fuzz::Bytes(data, size);

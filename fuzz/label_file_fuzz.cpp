@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "fuzz/fuzz_desk.h"
-#include "platform/control.h"
-#include "platform/dos_names.h"
+#include "platform/machine/control.h"
+#include "platform/machine/dos_names.h"
 #include "trainer/run/execution_log.h"
 #include "trainer/shell/trainer.h"
 

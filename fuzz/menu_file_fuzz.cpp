@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "fuzz/fuzz_desk.h"
-#include "platform/control.h"
-#include "platform/keyboard.h"
-#include "platform/machine_core.h"
+#include "platform/machine/control.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/machine_core.h"
 #include "trainer/edit/choice_menu.h"
 #include "trainer/edit/menu_section.h"
 #include "trainer/help/help_viewer.h"

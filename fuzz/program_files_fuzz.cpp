@@ -8,7 +8,7 @@
 #include "fuzz/fuzz_desk.h"
 #include "plants/frame/hand_over_reading.h"
 #include "plants/frame/plant.h"
-#include "platform/control.h"
+#include "platform/machine/control.h"
 
 namespace {
 

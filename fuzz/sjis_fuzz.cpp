@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "fuzz/fuzz_desk.h"
-#include "platform/machine_core.h"
+#include "platform/machine/machine_core.h"
 #include "trainer/print/printer_output.h"
 
 namespace {

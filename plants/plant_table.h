@@ -16,7 +16,7 @@
 //   BeforePortWrite   lamps and bell                    lamps
 //   WaitAfterKeyPoll  barrier, train, car (6), input    light level, sky, reading
 #include "plants/frame/plant_hooks.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace plants {
 

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
-#include "platform/backend.h"
-#include "platform/machine_core.h"
-#include "platform/testing.h"
+#include "platform/text/sjis.h"
+#include "platform/machine/backend.h"
+#include "platform/machine/machine_core.h"
+#include "platform/testkit/headless_machine.h"
 #include "trainer/storage/name_keyboard.h"
 #include "trainer/storage/storage_test_fixture.h"
 #include "tests/kit_run.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
-#include "platform/testing.h"
+#include "platform/text/sjis.h"
+#include "platform/testkit/headless_machine.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "app/kit_programs.h"
-#include "platform/machine_core.h"
-#include "platform/program_host.h"
-#include "platform/testing.h"
+#include "platform/machine/machine_core.h"
+#include "platform/machine/program_host.h"
+#include "platform/testkit/headless_machine.h"
 
 namespace {
 

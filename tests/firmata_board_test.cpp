@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "common/sjis.h"
-#include "platform/testing/fake_firmata_board.h"
+#include "platform/text/sjis.h"
+#include "platform/testkit/fake_firmata_board.h"
 #include "tests/kit_run.h"
 
 namespace {

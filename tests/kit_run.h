@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/kit_programs.h"
-#include "platform/program_host.h"
-#include "platform/testing.h"
+#include "platform/machine/program_host.h"
+#include "platform/testkit/headless_machine.h"
 
 namespace kit_test {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 
 inline void WriteLightsProgram(const std::string& path) {
   const char* steps[] = {"出力  1　ON",   "出力  6　ON",   "時間　 2秒待つ", "出力　1　OFF", "出力  2　ON",

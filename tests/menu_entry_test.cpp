@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "tests/kit_run.h"
 
 namespace {

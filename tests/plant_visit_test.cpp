@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "tests/kit_run.h"
 #include "tests/lights_program.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "common/step_text.h"
-#include "platform/testing/commands.h"
-#include "platform/testing/files.h"
+#include "platform/testkit/commands.h"
+#include "platform/testkit/files.h"
 #include "tests/kit_run.h"
 
 namespace {

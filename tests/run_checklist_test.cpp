@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 
 #include "tests/kit_run.h"
 #include "tests/lights_program.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/testing.h"
-#include "platform/testing/golden.h"
+#include "platform/testkit/headless_machine.h"
+#include "platform/testkit/golden.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/testing/files.h"
+#include "platform/testkit/files.h"
 #include "tests/kit_run.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "common/sjis.h"
-#include "platform/testing.h"
+#include "platform/text/sjis.h"
+#include "platform/testkit/headless_machine.h"
 #include "tests/lights_program.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
-#include "platform/testing.h"
-#include "platform/testing/golden.h"
+#include "platform/text/sjis.h"
+#include "platform/testkit/headless_machine.h"
+#include "platform/testkit/golden.h"
 
 namespace {
 

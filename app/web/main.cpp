@@ -12,9 +12,9 @@
 #include <string>
 
 #include "app/kit_programs.h"
-#include "platform/backends/web/web_backend.h"
-#include "platform/machine_core.h"
-#include "platform/program_host.h"
+#include "platform/host/web/web_backend.h"
+#include "platform/machine/machine_core.h"
+#include "platform/machine/program_host.h"
 
 // clang-format off
 EM_JS(char*, rk_param, (const char* name), { return Rikoro.param(UTF8ToString(name)); });

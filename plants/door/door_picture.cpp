@@ -1,6 +1,6 @@
 #include <string>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "plants/door/door_model.h"
 #include "plants/door/door_plant.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sensor door of PLANT1 and PLANT2 on the screen.
 #include "plants/frame/plant.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace plants {
 

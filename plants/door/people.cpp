@@ -1,7 +1,7 @@
 #include <array>
 #include <string>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "plants/door/door_model.h"
 #include "plants/door/door_plant.h"
 #include "plants/frame/run_end.h"

@@ -1,6 +1,6 @@
 #include "plants/frame/cut_text.h"
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace plants {
 

@@ -1,7 +1,7 @@
 #include "plants/frame/hand_over_reading.h"
 
 #include "common/program_files.h"
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "plants/frame/run_end.h"
 
 namespace plants {

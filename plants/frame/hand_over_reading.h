@@ -1,7 +1,7 @@
 #pragma once
 // The first thing a simulator does: take over the trainer's program.
 #include "plants/frame/plant.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace plants {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "common/number_text.h"
-#include "common/sjis.h"
+#include "platform/text/number_text.h"
+#include "platform/text/sjis.h"
 #include "common/step_text.h"
-#include "platform/io_ports.h"
+#include "platform/machine/io_ports.h"
 #include "plants/frame/pacing.h"
 #include "plants/frame/plant_hooks.h"
 #include "plants/frame/plant_profile.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The step interpreter of the simulators: one step per pass.
 #include "plants/frame/plant.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace plants {
 

@@ -2,7 +2,7 @@
 // The hook points where a plant's updates run inside the frame's pass loop.
 // Each plant fills a table with its own routines (see plants/plant_table.h);
 // the frame calls through it and knows no plant. An empty hook does nothing.
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace plants {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace plants {
 

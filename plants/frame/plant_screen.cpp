@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "plants/frame/cut_text.h"
 #include "plants/frame/plant_profile.h"
 

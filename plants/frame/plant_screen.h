@@ -2,7 +2,7 @@
 // The screen every simulator shares: plant area, title bar, the program
 // listing at columns 52-79 and the step mark behind it.
 #include "plants/frame/plant.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace plants {
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "plants/frame/plant.h"
 #include "plants/frame/run_plant.h"
 #include "plants/plant_table.h"
-#include "platform/control.h"
-#include "platform/machine.h"
-#include "platform/machine_core.h"
-#include "platform/testing.h"
-#include "platform/testing/golden.h"
+#include "platform/machine/control.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/machine_core.h"
+#include "platform/testkit/headless_machine.h"
+#include "platform/testkit/golden.h"
 
 namespace plants {
 

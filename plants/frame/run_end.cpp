@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "common/sjis.h"
-#include "platform/io_ports.h"
+#include "platform/text/sjis.h"
+#include "platform/machine/io_ports.h"
 #include "plants/frame/cut_text.h"
 #include "plants/frame/plant_screen.h"
 

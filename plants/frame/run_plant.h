@@ -1,6 +1,6 @@
 #pragma once
 #include "plants/frame/plant.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace plants {
 

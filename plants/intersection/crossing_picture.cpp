@@ -1,6 +1,6 @@
 #include <string>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "plants/intersection/crossing_model.h"
 #include "plants/intersection/crossing_plant.h"
 

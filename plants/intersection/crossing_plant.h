@@ -1,7 +1,7 @@
 #pragma once
 // The intersection of PLANT3 and PLANT4 on the screen.
 #include "plants/frame/plant.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace plants {
 

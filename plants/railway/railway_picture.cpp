@@ -4,7 +4,7 @@
 #include <numbers>
 #include <string>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "plants/railway/railway_model.h"
 #include "plants/railway/railway_plant.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The railway crossing of PLANT5 and PLANT6 on the screen.
 #include "plants/frame/plant.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace plants {
 

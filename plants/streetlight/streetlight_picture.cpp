@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "plants/streetlight/streetlight_model.h"
 #include "plants/streetlight/streetlight_plant.h"
 

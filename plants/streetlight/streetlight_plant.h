@@ -1,7 +1,7 @@
 #pragma once
 // The street light of PLANT7 and PLANT8 on the screen.
 #include "plants/frame/plant.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace plants {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/devices/serial_stream.h"
-#include "platform/testing.h"
-#include "platform/testing/fake_firmata_board.h"
+#include "platform/testkit/headless_machine.h"
+#include "platform/testkit/fake_firmata_board.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/machine/backend.h"
 
 namespace platform::devices {
 

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RIKORO_LEAK_CHECKED 1

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace platform::printer {
 

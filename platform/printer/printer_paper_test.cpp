@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

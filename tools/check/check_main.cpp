@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "tools/check/checklist.h"
 #include "tools/check/grid.h"
 #include "tools/check/grid_output.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
-#include "platform/testing/files.h"
+#include "platform/text/sjis.h"
+#include "platform/testkit/files.h"
 #include "tools/check/checklist.h"
 #include "tools/check/grid.h"
 #include "tools/check/run_record.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "tools/check/grid.h"
 #include "tools/check/verdict_tally.h"
-#include "tools/common/html_text.h"
+#include "tools/writers/html_text.h"
 
 namespace check {
 

@@ -2,7 +2,7 @@
 
 #include "tools/check/grid.h"
 #include "tools/check/verdict_tally.h"
-#include "tools/common/csv_field.h"
+#include "tools/writers/csv_field.h"
 
 namespace check {
 

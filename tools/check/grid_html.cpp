@@ -5,7 +5,7 @@
 
 #include "tools/check/grid.h"
 #include "tools/check/verdict_tally.h"
-#include "tools/common/html_text.h"
+#include "tools/writers/html_text.h"
 
 namespace check {
 

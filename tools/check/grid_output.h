@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tools/check/grid.h"
-#include "tools/common/output_file.h"
+#include "tools/writers/output_file.h"
 
 namespace check {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/files.h"
+#include "platform/testkit/files.h"
 #include "tools/check/grid_output.h"
 
 namespace check {

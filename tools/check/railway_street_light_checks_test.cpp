@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
-#include "platform/testing/files.h"
+#include "platform/text/sjis.h"
+#include "platform/testkit/files.h"
 #include "plants/frame/plant_test_support.h"
 #include "tools/check/checklist.h"
 #include "tools/check/run_record.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "common/program_files.h"
-#include "common/sjis.h"
-#include "platform/clock.h"
-#include "platform/machine_core.h"
+#include "platform/text/sjis.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/machine_core.h"
 #include "tools/check/checklist.h"
 #include "tools/check/run_record.h"
 #include "tools/check/verdict_tally.h"

@@ -3,7 +3,7 @@
 // screen between the simulator and the trainer, when RIKORO_CHECKLIST=on.
 #include <cstddef>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace check {
 

@@ -5,12 +5,12 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/backends/headless_backend.h"
-#include "platform/backends/headless_script.h"
-#include "platform/clock.h"
-#include "platform/control.h"
-#include "platform/machine.h"
-#include "platform/machine_core.h"
+#include "platform/host/headless_backend.h"
+#include "platform/host/headless_script.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/control.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/machine_core.h"
 #include "plants/frame/run_plant.h"
 #include "plants/plant_table.h"
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace report {
 

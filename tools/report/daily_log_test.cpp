@@ -6,8 +6,8 @@
 #include <ctime>
 #include <sys/time.h>
 
-#include "common/sjis.h"
-#include "platform/testing/files.h"
+#include "platform/text/sjis.h"
+#include "platform/testkit/files.h"
 #include "tools/report/class_report.h"
 #include "tools/report/log_directory.h"
 #include "tools/report/report_html.h"

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "tools/common/csv_field.h"
+#include "tools/writers/csv_field.h"
 
 namespace report {
 

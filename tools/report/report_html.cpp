@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "tools/common/html_text.h"
+#include "tools/writers/html_text.h"
 #include "tools/report/command_words.h"
 
 namespace report {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "tools/common/output_file.h"
+#include "tools/writers/output_file.h"
 #include "tools/report/daily_log.h"
 
 namespace report {

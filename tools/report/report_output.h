@@ -1,5 +1,5 @@
 #pragma once
-// Writing the report's files as every tool writes its files (tools/common/output_file.h),
+// Writing the report's files as every tool writes its files (tools/writers/output_file.h),
 // and never onto a log.
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "tools/sheet/ruby.h"
 
 namespace sheet {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "platform/printer/pdf_document.h"
 #include "tools/sheet/worksheet.h"
 

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "common/program_files.h"
-#include "common/sjis.h"
-#include "platform/backends/headless_backend.h"
-#include "platform/clock.h"
-#include "platform/control.h"
-#include "platform/machine.h"
-#include "platform/machine_core.h"
+#include "platform/text/sjis.h"
+#include "platform/host/headless_backend.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/control.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/machine_core.h"
 #include "platform/printer/pdf_document.h"
 #include "platform/printer/printer_device.h"
 #include "trainer/print/print_sheet.h"
-#include "tools/common/output_file.h"
+#include "tools/writers/output_file.h"
 #include "tools/sheet/worksheet.h"
 
 namespace {

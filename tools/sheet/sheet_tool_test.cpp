@@ -5,11 +5,11 @@
 #include <string>
 
 #include "common/program_files.h"
-#include "common/sjis.h"
-#include "platform/testing.h"
-#include "platform/testing/commands.h"
-#include "platform/testing/files.h"
-#include "platform/testing/golden.h"
+#include "platform/text/sjis.h"
+#include "platform/testkit/headless_machine.h"
+#include "platform/testkit/commands.h"
+#include "platform/testkit/files.h"
+#include "platform/testkit/golden.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "platform/printer/pdf_document.h"
 #include "tools/sheet/ruby.h"
 

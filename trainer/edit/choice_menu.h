@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "trainer/shell/trainer.h"
 
 // The bar position ChoiceMenu returns when the pupil cancelled.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/step_text.h"
-#include "platform/control.h"
+#include "platform/machine/control.h"
 #include "trainer/edit/edit_test_fixture.h"
 #include "trainer/edit/line_editing.h"
 #include "trainer/edit/menu_section.h"

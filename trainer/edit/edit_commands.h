@@ -1,6 +1,6 @@
 #pragma once
 // The step-entry and line-editing commands of the main screen's function keys.
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "trainer/shell/trainer.h"
 
 void OutputStepCommand(Trainer& t, platform::Machine& m);   // F1

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
-#include "platform/machine.h"
-#include "platform/machine_core.h"
-#include "platform/testing.h"
+#include "platform/text/sjis.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/machine_core.h"
+#include "platform/testkit/headless_machine.h"
 #include "trainer/shell/trainer.h"
 
 inline std::string S(const char* utf8) { return sjis::Sjis(utf8); }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "trainer/edit/choice_menu.h"
 #include "trainer/edit/edit_commands.h"
 #include "trainer/shell/listing.h"

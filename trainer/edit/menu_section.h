@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 // One list of the choice menu. Entry k holds the k-th item; the terminator
 // "/" is kept in the entry after the last item.

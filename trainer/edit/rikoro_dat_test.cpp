@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "common/step_text.h"
 
 namespace {

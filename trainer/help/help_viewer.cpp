@@ -2,8 +2,8 @@
 // screen through the restart point, abandoning whatever dialog was open.
 #include "trainer/help/help_viewer.h"
 
-#include "common/sjis.h"
-#include "platform/control.h"
+#include "platform/text/sjis.h"
+#include "platform/machine/control.h"
 #include "trainer/edit/menu_section.h"
 #include "trainer/shell/screen_helpers.h"
 

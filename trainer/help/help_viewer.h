@@ -2,7 +2,7 @@
 // The help viewer's page choice.
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "trainer/shell/trainer.h"
 
 // The help tag for the open command (LastCommand), or on the main screen,

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/control.h"
+#include "platform/machine/control.h"
 #include "trainer/edit/edit_test_fixture.h"
 #include "trainer/shell/trainer_main.h"
 

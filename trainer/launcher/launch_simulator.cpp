@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/program_files.h"
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "trainer/launcher/launcher.h"
 #include "trainer/shell/hand_over_fields.h"
 

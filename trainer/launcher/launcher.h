@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "trainer/shell/trainer.h"
 
 // The action of item n of "F19": hand the program to PLANTn and start it.

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "common/program_files.h"
-#include "common/sjis.h"
-#include "platform/machine_core.h"
-#include "platform/testing.h"
+#include "platform/text/sjis.h"
+#include "platform/machine/machine_core.h"
+#include "platform/testkit/headless_machine.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SHIFT+F9: the plant list "F19"; choosing plant n is LaunchSimulator.
 #include <string>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "trainer/edit/choice_menu.h"
 #include "trainer/launcher/launcher.h"
 #include "trainer/shell/listing.h"

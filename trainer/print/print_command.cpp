@@ -1,5 +1,5 @@
 // SHIFT+F8: prints the program sheet once the paper is in.
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "trainer/print/print_command.h"
 #include "trainer/print/print_sheet.h"
 #include "trainer/shell/error_trap.h"

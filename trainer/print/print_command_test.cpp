@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "common/sjis.h"
-#include "platform/machine_core.h"
-#include "platform/testing.h"
+#include "platform/text/sjis.h"
+#include "platform/machine/machine_core.h"
+#include "platform/testkit/headless_machine.h"
 #include "trainer/print/print_command.h"
 
 namespace {

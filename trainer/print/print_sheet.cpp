@@ -1,6 +1,6 @@
 #include "trainer/print/print_sheet.h"
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "trainer/print/printer_output.h"
 
 namespace {

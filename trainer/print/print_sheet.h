@@ -3,7 +3,7 @@
 // the print date, the print time, the program name and the 20 steps.
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "trainer/shell/trainer.h"
 
 // Frame pieces, 16 double-byte characters each.

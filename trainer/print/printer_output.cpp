@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // Japanese dot-matrix printer takes it. Every byte goes through m.PrinterByte.
 #include <string_view>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 inline constexpr char kEsc = 0x1B;
 

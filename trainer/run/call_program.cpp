@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "common/program_files.h"
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "common/step_text.h"
-#include "platform/control.h"
+#include "platform/machine/control.h"
 #include "trainer/run/run_commands.h"
 #include "trainer/run/run_engine.h"
 #include "trainer/run/run_screen.h"

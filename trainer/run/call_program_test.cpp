@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/control.h"
+#include "platform/machine/control.h"
 #include "trainer/run/run_test_fixture.h"
 #include "trainer/shell/quit_command.h"
 

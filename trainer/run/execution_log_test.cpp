@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
-#include "platform/machine_core.h"
-#include "platform/testing.h"
+#include "platform/text/sjis.h"
+#include "platform/machine/machine_core.h"
+#include "platform/testkit/headless_machine.h"
 #include "trainer/shell/trainer_main.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <cstdint>
 
-#include "common/number_text.h"
-#include "common/sjis.h"
+#include "platform/text/number_text.h"
+#include "platform/text/sjis.h"
 #include "trainer/run/execution_log.h"
 
 namespace {

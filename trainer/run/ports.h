@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/io_ports.h"
-#include "platform/machine.h"
+#include "platform/machine/io_ports.h"
+#include "platform/machine/machine.h"
 #include "trainer/shell/trainer.h"
 
 // AdMode values.

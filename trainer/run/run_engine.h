@@ -3,7 +3,7 @@
 // trainer (RunProgram, EndRun, PortsOff) are declared in trainer/run/run_commands.h.
 #include <string_view>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "trainer/shell/trainer.h"
 
 // Leaves the run for the caller of RunProgram; caught by RunProgram only.

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "common/number_text.h"
-#include "common/sjis.h"
+#include "platform/text/number_text.h"
+#include "platform/text/sjis.h"
 #include "trainer/run/ports.h"
 #include "trainer/run/timers.h"
 #include "trainer/shell/screen_helpers.h"

@@ -2,7 +2,7 @@
 // What a run draws over the main screen's listing.
 #include <string_view>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "trainer/shell/trainer.h"
 
 void DrawRunPanel(Trainer& t, platform::Machine& m);

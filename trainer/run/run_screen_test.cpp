@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/testing/golden.h"
+#include "platform/testkit/golden.h"
 #include "trainer/run/run_test_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The start sequence of a run, also entered for every called program.
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "trainer/run/ports.h"
 #include "trainer/run/run_engine.h"
 #include "trainer/run/run_screen.h"

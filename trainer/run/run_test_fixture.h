@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/sjis.h"
-#include "platform/control.h"
-#include "platform/machine_core.h"
-#include "platform/testing.h"
-#include "platform/text_plane.h"
+#include "platform/text/sjis.h"
+#include "platform/machine/control.h"
+#include "platform/machine/machine_core.h"
+#include "platform/testkit/headless_machine.h"
+#include "platform/machine/text_plane.h"
 #include "trainer/run/run_commands.h"
 #include "trainer/shell/listing.h"
 #include "trainer/shell/trainer.h"

@@ -2,7 +2,7 @@
 // samples and the step itself, found by its keyword.
 #include <cmath>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "common/step_text.h"
 #include "trainer/run/ports.h"
 #include "trainer/run/run_commands.h"

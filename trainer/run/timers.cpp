@@ -1,7 +1,7 @@
 #include "trainer/run/timers.h"
 
-#include "common/number_text.h"
-#include "common/sjis.h"
+#include "platform/text/number_text.h"
+#include "platform/text/sjis.h"
 #include "common/step_text.h"
 #include "trainer/run/ports.h"
 #include "trainer/run/run_engine.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Run timing by display retraces, the pacing pause, time and counter steps.
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "trainer/shell/trainer.h"
 
 // A second of a time step.

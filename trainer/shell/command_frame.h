@@ -1,6 +1,6 @@
 #pragma once
 // The frame every function-key command runs in.
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "trainer/shell/trainer.h"
 
 // Runs function n (1..20): nothing when it is disabled or has no command;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "trainer/shell/screen_helpers.h"
 
 namespace {

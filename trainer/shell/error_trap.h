@@ -2,7 +2,7 @@
 // The trainer's one error trap and the restart loop around the main screen.
 #include <functional>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "trainer/shell/trainer.h"
 
 // Runs `pass` (one ScreenRestart: the main screen and its loop) again and

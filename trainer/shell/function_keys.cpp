@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "trainer/edit/edit_commands.h"
 #include "trainer/launcher/launcher.h"
 #include "trainer/print/print_command.h"

@@ -4,7 +4,7 @@
 // (1..10) is Fn, function 10+n is SHIFT+Fn.
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "trainer/shell/trainer.h"
 
 using CommandFunction = void (*)(Trainer&, platform::Machine&);

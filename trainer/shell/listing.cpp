@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "common/number_text.h"
-#include "common/sjis.h"
+#include "platform/text/number_text.h"
+#include "platform/text/sjis.h"
 #include "trainer/run/execution_log.h"
 #include "trainer/shell/screen_helpers.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/number_text.h"
+#include "platform/text/number_text.h"
 #include "common/step_text.h"
 #include "trainer/shell/shell_test_support.h"
 

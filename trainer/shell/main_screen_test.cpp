@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/step_text.h"
-#include "platform/testing/golden.h"
+#include "platform/testkit/golden.h"
 #include "trainer/shell/screen_restart.h"
 #include "trainer/shell/shell_test_support.h"
 #include "trainer/shell/trainer.h"

@@ -1,5 +1,5 @@
 // STOP: the quit question, from anywhere.
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "trainer/run/execution_log.h"
 #include "trainer/run/run_commands.h"
 #include "trainer/shell/quit_command.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/program_files.h"
-#include "common/sjis.h"
-#include "platform/machine_core.h"
-#include "platform/testing.h"
+#include "platform/text/sjis.h"
+#include "platform/machine/machine_core.h"
+#include "platform/testkit/headless_machine.h"
 #include "trainer/shell/quit_command.h"
 #include "trainer/shell/trainer_main.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 
 void KeyTrapsOff(platform::Machine& m, int first, int last) {
   for (int n = first; n <= last; ++n) m.ArmTrap(n, false);

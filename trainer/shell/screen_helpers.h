@@ -2,7 +2,7 @@
 // Small routines almost every command uses.
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "trainer/shell/trainer.h"
 
 void KeyTrapsOff(platform::Machine& m, int first, int last);

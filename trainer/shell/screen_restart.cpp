@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/io_ports.h"
+#include "platform/machine/io_ports.h"
 
 #include "trainer/help/help_viewer.h"
 #include "trainer/shell/command_frame.h"

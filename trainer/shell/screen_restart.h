@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "trainer/shell/trainer.h"
 
 // The restart point: ports at rest, counters cleared, the main screen drawn,

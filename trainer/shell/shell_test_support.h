@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "common/sjis.h"
-#include "platform/control.h"
-#include "platform/machine.h"
-#include "platform/machine_core.h"
-#include "platform/testing.h"
+#include "platform/text/sjis.h"
+#include "platform/machine/control.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/machine_core.h"
+#include "platform/testkit/headless_machine.h"
 
 namespace shell_test {
 

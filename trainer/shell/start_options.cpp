@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "common/step_text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

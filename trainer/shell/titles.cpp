@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The title screens' texts, each written at column 15.
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "trainer/shell/trainer.h"
 
 const std::string& TitleBanner();

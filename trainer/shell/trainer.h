@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/step_text.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 struct Trainer {
   // ---- program table ----

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/program_files.h"
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "common/step_text.h"
 #include "trainer/run/execution_log.h"
 #include "trainer/shell/error_trap.h"

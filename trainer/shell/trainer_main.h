@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 // The trainer RIKORO from start-up to its end; leaves by
 // platform::StartProgramRequest or platform::EndProgramRequest.

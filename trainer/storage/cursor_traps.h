@@ -4,7 +4,7 @@
 // the screen whose state it moves.
 #include <functional>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 struct CursorTraps {
   // move(trap number) runs with the cursor traps disarmed.

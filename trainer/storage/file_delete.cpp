@@ -1,5 +1,5 @@
 // SHIFT+F10: removes a saved program picked on the grid, after a yes.
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "trainer/shell/screen_helpers.h"
 #include "trainer/storage/program_list.h"
 #include "trainer/storage/storage_commands.h"

@@ -1,6 +1,6 @@
 // F9: replaces the program table by a saved program picked on the grid.
 #include "common/program_files.h"
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "trainer/shell/screen_helpers.h"
 #include "trainer/storage/program_list.h"
 #include "trainer/storage/storage_commands.h"

@@ -1,6 +1,6 @@
 // SHIFT+F1: puts a my-command step naming a saved program at CurrentLine.
 #include "common/program_files.h"
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "trainer/shell/screen_helpers.h"
 #include "trainer/storage/program_list.h"
 #include "trainer/storage/storage_commands.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "trainer/storage/cursor_traps.h"
 #include "trainer/storage/program_list.h"
 

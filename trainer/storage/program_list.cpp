@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/program_files.h"
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "trainer/shell/trainer.h"
 
 inline constexpr int kProgramListEntries = 112;  // ProgramList entries 1..112; 0 stays empty

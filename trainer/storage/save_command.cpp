@@ -1,7 +1,7 @@
 // F10: writes the program table to a new program file, its name spelled on
 // the name keyboard. Saving never overwrites a saved program.
 #include "common/program_files.h"
-#include "common/sjis.h"
+#include "platform/text/sjis.h"
 #include "trainer/shell/error_trap.h"
 #include "trainer/storage/name_keyboard.h"
 #include "trainer/storage/program_list.h"

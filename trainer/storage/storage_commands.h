@@ -1,6 +1,6 @@
 #pragma once
 // The commands of the data directory's programs.
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "trainer/shell/trainer.h"
 
 void LoadCommand(Trainer& t, platform::Machine& m);        // F9

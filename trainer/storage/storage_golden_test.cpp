@@ -1,7 +1,7 @@
 // The storage screens as the pupil sees them, against committed goldens.
 // Each script ends while its screen is open, so the machine holds it.
 #include "common/step_text.h"
-#include "platform/testing/golden.h"
+#include "platform/testkit/golden.h"
 #include "trainer/shell/screen_restart.h"
 #include "trainer/storage/storage_test_fixture.h"
 

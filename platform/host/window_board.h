@@ -1,0 +1,41 @@
+#pragma once
+// The interface board drawn beside the screen in the window: the output
+// lamps of port 40h, the digital-input switch and the A/D knob; below the
+// screen the timing chart of those signals, and beside it the teacher's
+// controls of the machine clock. Layout, drawing and hit testing, in the
+// window's logical pixels (no SDL here).
+#include <optional>
+#include <cstdint>
+#include <vector>
+
+#include "platform/machine/backend.h"
+#include "platform/machine/composed_frame.h"
+
+namespace platform::window {
+
+inline constexpr int kBoardW = 160;
+inline constexpr int kCanvasW = kScreenW + kBoardW;
+inline constexpr int kChartH = 208;
+inline constexpr int kCanvasH = kScreenH + kChartH;
+
+// The whole window picture: 0xAARRGGBB per pixel, kCanvasW x kCanvasH.
+using Canvas = std::vector<std::uint32_t>;
+
+void DrawCanvas(const Frame& frame, const BoardState& board, Canvas& out);
+// Parts of it, for a picture that changed only there: screen rows top..bottom
+// (0..399), and the board beside and below the screen (the chart and the
+// clock's controls too).
+void DrawScreenRows(const Frame& frame, int top, int bottom, Canvas& out);
+void DrawBoard(const BoardState& board, Canvas& out);
+// The timing chart alone, in its strip under the screen (kChartTop..).
+inline constexpr int kChartTop = kScreenH;
+void DrawChart(const BoardState& board, Canvas& out);
+
+enum class BoardPart { kNone, kSwitch, kKnob, kPlug };
+BoardPart BoardPartAt(int x, int y);
+// The knob value for a pointer at canvas column x (held to 0..255).
+int KnobValueAt(int x);
+// The event of the clock's and the chart's buttons at (x, y), if one is there.
+std::optional<HostEvent> ControlAt(int x, int y);
+
+}  // namespace platform::window

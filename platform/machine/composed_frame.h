@@ -1,0 +1,31 @@
+#pragma once
+// The frame shown: graphics with the text composed over it.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/machine/graphics_plane.h"
+#include "platform/machine/text_plane.h"
+
+namespace platform {
+
+// 0xRRGGBB for colours 0..7.
+std::uint32_t PaletteRgb(int colour);
+
+struct Frame {
+  std::array<std::uint8_t, kScreenW * kScreenH> index{};  // palette index per pixel
+};
+
+// A blank cell shows the graphics; colour-0 text is black glyphs over the
+// graphics; colours 8..15 are reverse video. The cursor is drawn when on.
+void ComposeFrame(const TextPlane& t, const GraphicsPlane& g, Frame& out);
+
+// Snapshot files: <base>.txt (25 rows as UTF-8, a full-width character once,
+// trailing blanks kept to column 80) and <base>.png (640 x 400).
+std::string TextSnapshot(const TextPlane& t);
+// The PNG file of a frame: 8-bit palette, exact and deterministic.
+std::string PngBytes(const Frame& f);
+// Throws std::runtime_error naming the path when it cannot be written.
+void WritePng(const Frame& f, const std::string& path);
+
+}  // namespace platform
