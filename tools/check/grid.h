@@ -24,6 +24,19 @@ struct Grid {
   std::vector<GridRow> rows;
 };
 
+// A row as the files and the terminal show it, drawn once its program is
+// judged, so that the run itself need not be kept.
+struct DrawnRow {
+  std::string name;
+  std::string folder;
+  std::vector<Verdict> verdicts;  // for the counts
+  std::string csv;                // its CSV line
+  std::string html;               // its row of the page's grid
+  std::string scenes;             // its failures' scenes on the page
+  std::string terminal;           // its line on standard output
+};
+DrawnRow DrawRow(const GridRow& row, const std::vector<Check>& checks);
+
 // A cell as the CSV and the terminal show it: "合格", "不合格 12.3秒 ...", "未到達 why".
 std::string CellText(const Verdict& v);
 // A row's overall cell: "合格", "不合格", "未到達".
@@ -33,6 +46,8 @@ std::string OverallText(Outcome overall);
 // header, then a line per row.
 std::string CsvHeader(const std::vector<Check>& checks);
 std::string CsvRow(const GridRow& row);
+// Its row of a page's grid.
+std::string RowHtml(const GridRow& row);
 std::string GridCsv(const Grid& grid);
 
 // How many of a set of programs passed, failed or were not reached, overall
@@ -46,12 +61,13 @@ struct GridCounts {
 
 // One page of the grid, for a class: the counts, the grid, then each
 // failure with a timing chart of the ports around it and the program's
-// steps, those that ran marked. Rows are drawn as they are added, so a run
-// is not kept once its row is in.
+// steps, those that ran marked. Rows are drawn before they are added, so a
+// run is not kept once its row is in.
 class GridPage {
  public:
   GridPage(int plant, double minutes, std::vector<Check> checks, std::string title = "", std::string back = "");
   void Add(const GridRow& row);
+  void Add(const DrawnRow& row);
   std::string Html() const;
   const GridCounts& counts() const { return counts_; }
 

@@ -39,6 +39,13 @@ std::string CsvRow(const GridRow& row) {
   return csv + "," + CsvField(row.folder) + "\r\n";
 }
 
+DrawnRow DrawRow(const GridRow& row, const std::vector<Check>& checks) {
+  DrawnRow d{row.name, row.folder, row.verdicts, CsvRow(row), RowHtml(row), FailureScenes(row, checks), ""};
+  d.terminal = row.name + "\t" + EndingJa(row.run) + "\t" + OverallText(Overall(row.verdicts));
+  for (const Verdict& v : row.verdicts) d.terminal += "\t" + CellText(v);
+  return d;
+}
+
 std::string GridCsv(const Grid& grid) {
   std::string csv = CsvHeader(grid.checks);
   for (const GridRow& row : grid.rows) csv += CsvRow(row);

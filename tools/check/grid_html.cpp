@@ -91,13 +91,19 @@ GridPage::GridPage(int plant, double minutes, std::vector<Check> checks, std::st
   counts_.checks.resize(checks_.size());
 }
 
-void GridPage::Add(const GridRow& row) {
+std::string RowHtml(const GridRow& row) {
+  std::string html = "<tr><td>" + HtmlEscape(row.name) + "</td><td class=\"run\">" + HtmlEscape(EndingJa(row.run)) + "</td>" +
+                     OverallCell(Overall(row.verdicts));
+  for (const Verdict& v : row.verdicts) html += Cell(v);
+  return html + "</tr>\n";
+}
+
+void GridPage::Add(const GridRow& row) { Add(DrawRow(row, checks_)); }
+
+void GridPage::Add(const DrawnRow& row) {
   counts_.Add(row.verdicts);
-  rows_ += "<tr><td>" + HtmlEscape(row.name) + "</td><td class=\"run\">" + HtmlEscape(EndingJa(row.run)) + "</td>" +
-           OverallCell(Overall(row.verdicts));
-  for (const Verdict& v : row.verdicts) rows_ += Cell(v);
-  rows_ += "</tr>\n";
-  failures_ += FailureScenes(row, checks_);
+  rows_ += row.html;
+  failures_ += row.scenes;
 }
 
 std::string GridPage::Html() const {

@@ -52,8 +52,8 @@ std::string GridOutput::Refused() const {
   return why;
 }
 
-void GridOutput::Add(const GridRow& row) {
-  if (csv_) csv_->Write(CsvRow(row));
+void GridOutput::Add(const DrawnRow& row) {
+  if (csv_) csv_->Write(row.csv);
   if (page_ < plan_.size()) {
     if (!current_) current_ = NewPage();
     current_->Add(row);

@@ -38,7 +38,7 @@ class GridOutput {
   std::string Refused() const;
   // Rows in the order of `folders`; a row that never comes (an unreadable
   // program) is skipped with Skip.
-  void Add(const GridRow& row);
+  void Add(const DrawnRow& row);
   void Skip();
   // Puts the files in place: "" when done, else what failed, a line each.
   std::string Finish();

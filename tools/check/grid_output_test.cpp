@@ -62,7 +62,7 @@ TEST(GridOutput, ASchoolGetsAnIndexAndAPagePerClass) {
     row.folder = folders[i];
     row.run.ending = Ending::kTimeUp;
     row.verdicts = {pass, i == 1 ? fail : pass, pass, pass, pass};
-    out.Add(row);
+    out.Add(DrawRow(row, checks));
   }
   EXPECT_EQ(out.Finish(), "");
 
