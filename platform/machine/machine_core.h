@@ -113,7 +113,8 @@ struct MachineCore {
   std::unique_ptr<Frame> frame = std::make_unique<Frame>();  // composed anew for each frame shown
   std::int64_t next_frame_ns = 0;            // host time
   // Program names the host knows (upper case, no ".EXE").
-  std::vector<std::string> programs{"RIKORO", "PLANT1", "PLANT2", "PLANT3", "PLANT4"};
+  std::vector<std::string> programs{"RIKORO", "PLANT1", "PLANT2", "PLANT3", "PLANT4",
+                                    "PLANT5", "PLANT6", "PLANT7", "PLANT8"};
 };
 
 // Sets the machine's settings: the clock's start and rate (RIKORO_SPEED), the

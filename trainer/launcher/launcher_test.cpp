@@ -66,15 +66,15 @@ TEST(LaunchSimulator, WritesTheWholeStateAndStartsThePlant) {
 TEST(LaunchSimulator, AbsentPlantShowsTheBoxAndLeavesNoHandOverFile) {
   Fixture f("WAIT 1\nRET\n");
   const StepTexts before = f.t.Steps;
-  // A fifth item of the plant list has no program.
-  LaunchSimulator(f.t, *f.m, 5);
+  // A ninth item of the plant list has no program.
+  LaunchSimulator(f.t, *f.m, 9);
   EXPECT_FALSE(f.HandOverExists());
   EXPECT_TRUE(f.Traced("tone 2000 1"));
   EXPECT_EQ(sjis::Utf8(f.m->TextAt(14, 21, 40)), "    　    　開発中お楽しみに！          ");
   EXPECT_EQ(sjis::Utf8(f.m->TextAt(15, 21, 40)), "  　　   何かキーを押して下さい。       ");
   EXPECT_EQ(f.m->Point(160, 200), 1);
   EXPECT_EQ(f.t.Steps, before);
-  EXPECT_EQ(f.t.LastCommand, sjis::Sjis(u8"＠ｼﾐｭﾚ5"));
+  EXPECT_EQ(f.t.LastCommand, sjis::Sjis(u8"＠ｼﾐｭﾚ9"));
 }
 
 }  // namespace
