@@ -1,5 +1,5 @@
 // The kit in a browser page: the trainer first, on the web backend, with
-// the data directory in the browser's storage (mounted by page.js).
+// the data directory the mirror of the page's store (page_folder.js).
 //   ?keys=WAIT%2016,F1   a key script, its items separated by commas
 //   ?clock=YYYY-MM-DD HH:MM:SS   where the clock starts
 //   ?io=board|firmata    the devices behind the ports
@@ -13,6 +13,7 @@
 
 #include "app/kit_programs.h"
 #include "platform/host/web/web_backend.h"
+#include "platform/host/web/web_shared_folder.h"
 #include "platform/machine/machine_core.h"
 #include "platform/machine/program_host.h"
 
@@ -72,6 +73,7 @@ int main() {
   };
   s.cwd = kDataDir;
   s.trace_keep = platform::MachineSettings::TraceKeep::kNone;  // nothing on the page reads it back
+  s.shared_folder = platform::MakeWebSharedFolder(kDataDir);
   s.data_install_dir = kKitDir;
   if (const std::string clock = Param("clock"); !clock.empty()) {
     s.clock_start = platform::ParseCivilTime(clock);

@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/backend.h"
-#include "platform/machine/clock.h"
 #include "platform/devices/io_device.h"
 #include "platform/devices/signal_off.h"
+#include "platform/machine/backend.h"
+#include "platform/machine/clock.h"
 #include "platform/machine/graphics_plane.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/port_chart.h"
 #include "platform/machine/ports.h"
 #include "platform/machine/setting_file.h"
+#include "platform/machine/shared_folder.h"
 #include "platform/machine/text_plane.h"
 
 namespace platform {
@@ -48,6 +49,9 @@ struct MachineSettings {
     kNone,
   };
   TraceKeep trace_keep = TraceKeep::kAll;
+  // The current directory as the mirror of a folder shared with other
+  // writers (the web page's storage); null: the directory is the kit's own.
+  std::shared_ptr<SharedFolder> shared_folder;
 };
 
 // A seam for tests: a byte budget for everything written to files. When it

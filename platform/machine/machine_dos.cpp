@@ -85,6 +85,50 @@ std::string ReadWhole(const fs::path& path, std::size_t max_bytes) {
 
 std::string Utf8Name(std::string_view dos) { return sjis::Utf8(dos); }
 
+// The shared folder whose mirror `dir` is, if any.
+SharedFolder* SharedAt(const MachineCore& c, const fs::path& dir) {
+  SharedFolder* f = c.settings.shared_folder.get();
+  if (f == nullptr) return nullptr;
+  const auto plain = [](const fs::path& p) {
+    fs::path n = p.lexically_normal();
+    return n.has_filename() ? n : n.parent_path();
+  };
+  return plain(dir) == plain(f->Dir()) ? f : nullptr;
+}
+
+// A shared folder's answer as DOS sees it.
+void Check(FolderResult r) {
+  switch (r) {
+    case FolderResult::kDone: return;
+    case FolderResult::kTaken: Fail(dos_error::kFileExists);
+    case FolderResult::kMissing: Fail(dos_error::kFileNotFound);
+    case FolderResult::kFull: Fail(dos_error::kDiskFull);
+    case FolderResult::kFailed: break;
+  }
+  Fail(dos_error::kDiskNotReady);
+}
+
+// `dir`'s mirror brought up to date first when it is a shared folder's.
+SharedFolder* Fresh(const MachineCore& c, const fs::path& dir) {
+  SharedFolder* f = SharedAt(c, dir);
+  if (f != nullptr) Check(f->Refresh());
+  return f;
+}
+
+// Resolves `name`, looking at a shared folder's names as they are now.
+HostTarget ResolveFresh(const MachineCore& c, std::string_view name) {
+  HostTarget t = ResolveDos(c, name);
+  if (Fresh(c, t.dir) != nullptr) t = ResolveDos(c, name);
+  return t;
+}
+
+// The disk budget (a test seam) for a whole write: all of it or nothing.
+void Budget(DiskBudget& disk, std::size_t bytes) {
+  if (!disk.bytes_left) return;
+  if (*disk.bytes_left < static_cast<std::int64_t>(bytes)) Fail(dos_error::kDiskFull);
+  *disk.bytes_left -= static_cast<std::int64_t>(bytes);
+}
+
 DosFile OpenForWriting(MachineCore& c, std::string_view name, bool append) {
   const HostTarget t = ResolveDos(c, name);
   if (t.leaf.empty()) Fail(dos_error::kBadFileName);
@@ -180,7 +224,7 @@ int OpenWritable(const std::filesystem::path& path, int flags, bool* created) {
 
 DosFile Machine::OpenInput(std::string_view name, std::size_t max_bytes) {
   Boundary(*core_);
-  HostTarget t = ResolveDos(*core_, name);
+  HostTarget t = ResolveFresh(*core_, name);
   if (t.leaf.empty()) Fail(dos_error::kBadFileName);
   if (!t.exists && IsDataFileName(name)) {
     // As DOS's APPEND did: the kit's installed data directory after the current one.
@@ -241,8 +285,13 @@ bool LockForAppend(int fd) {
 
 void Machine::AppendWhole(std::string_view name, std::string_view bytes) {
   Boundary(*core_);
-  const HostTarget t = ResolveDos(*core_, name);
+  const HostTarget t = ResolveFresh(*core_, name);
   if (t.leaf.empty()) Fail(dos_error::kBadFileName);
+  if (SharedFolder* shared = SharedAt(*core_, t.dir)) {
+    Budget(*core_->disk, bytes.size());
+    Trace(*core_, "file write " + Utf8Name(name));
+    return Check(shared->Append(t.leaf, bytes));
+  }
   Fd f{OpenWritable(t.Path(), O_APPEND)};
   Trace(*core_, "file write " + Utf8Name(name));
   const bool locked = LockForAppend(f.fd);
@@ -278,8 +327,16 @@ void Machine::WriteNewFile(std::string_view name, std::string_view bytes) {
 }
 
 void internal::WriteNewFileAt(MachineCore& c, std::string_view name, std::string_view bytes) {
-  const HostTarget t = ResolveDos(c, name);
+  const HostTarget t = ResolveFresh(c, name);
   if (t.leaf.empty()) Fail(dos_error::kBadFileName);
+  if (SharedFolder* shared = SharedAt(c, t.dir)) {
+    // The folder's own create never replaces, whoever else writes there.
+    if (t.exists) Fail(dos_error::kFileExists);
+    Budget(*c.disk, bytes.size());
+    Trace(c, "file write " + Utf8Name(name));
+    if (c.before_link) c.before_link(std::string(name));
+    return Check(shared->Create(t.leaf, bytes));
+  }
   RemoveStaleScratch(t.dir);
   if (t.exists) Fail(dos_error::kFileExists);
   std::string temp = ScratchPattern(t.dir);
@@ -321,11 +378,15 @@ void Machine::ProbeDirectory(std::string_view dos_dir) {
 
 void Machine::Kill(std::string_view name) {
   Boundary(*core_);
-  const HostTarget t = ResolveDos(*core_, name);
+  const HostTarget t = ResolveFresh(*core_, name);
   if (t.leaf.empty() || !t.exists) Fail(dos_error::kFileNotFound);
   std::error_code ec;
   if (fs::is_directory(t.Path(), ec)) Fail(dos_error::kFileNotFound);
-  if (::unlink(t.Path().c_str()) != 0) Fail(DosCodeOfErrno(errno, true));
+  if (SharedFolder* shared = SharedAt(*core_, t.dir)) {
+    Check(shared->Remove(t.leaf));
+  } else if (::unlink(t.Path().c_str()) != 0) {
+    Fail(DosCodeOfErrno(errno, true));
+  }
   Trace(*core_, "file delete " + Utf8Name(name));
 }
 
@@ -347,6 +408,7 @@ std::vector<std::string> Machine::Files(std::string_view pattern) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) Fail(dos_error::kDiskNotReady);
   }
+  Fresh(*core_, dir);
   std::vector<std::string> names;
   if (name_part.empty()) return names;
   const bool wild = name_part.find_first_of("*?") != std::string_view::npos;
@@ -376,7 +438,7 @@ std::vector<std::string> Machine::Files(std::string_view pattern) {
 
 bool Machine::Exists(std::string_view name) {
   Boundary(*core_);
-  const HostTarget t = ResolveDos(*core_, name);
+  const HostTarget t = ResolveFresh(*core_, name);
   std::error_code ec;
   return !t.leaf.empty() && t.exists && fs::is_regular_file(t.Path(), ec);
 }

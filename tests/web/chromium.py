@@ -17,7 +17,10 @@ KEYS.update({'ESC': ('Escape', 'Escape', 27), 'RET': ('Enter', 'Enter', 13),
 
 
 class Browser:
-    def __init__(self, profile=None, width=1280, height=900):
+    """One chromium with one profile; its first page is `page`, and the
+    methods of a Page called on the browser go to that page."""
+
+    def __init__(self, profile=None, width=1280, height=900, scale=None):
         self.own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix='rikoro-chromium-')
         to_browser, self._out = os.pipe()
@@ -27,27 +30,25 @@ class Browser:
             os.dup2(to_browser, 3)
             os.dup2(from_browser, 4)
 
-        self.proc = subprocess.Popen(
-            ['chromium', '--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run',
-             '--user-data-dir=' + self.profile, f'--window-size={width},{height}',
-             '--remote-debugging-pipe', 'about:blank'],
-            pass_fds=(3, 4), preexec_fn=fds, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        args = ['chromium', '--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run',
+                '--user-data-dir=' + self.profile, f'--window-size={width},{height}',
+                '--remote-debugging-pipe', 'about:blank']
+        if scale:
+            args.insert(-1, f'--force-device-scale-factor={scale}')
+        self.proc = subprocess.Popen(args, pass_fds=(3, 4), preexec_fn=fds,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(to_browser)
         os.close(from_browser)
         self._buf = b''
         self._id = 0
-        self.session = None
-        pages = [t for t in self.call('Target.getTargets')['targetInfos'] if t['type'] == 'page']
-        self.session = self.call('Target.attachToTarget', targetId=pages[0]['targetId'], flatten=True,
-                                 session=False)['sessionId']
-        self.call('Page.enable')
-        self.call('Performance.enable')
+        targets = [t for t in self.send('Target.getTargets')['targetInfos'] if t['type'] == 'page']
+        self.page = Page(self, targets[0]['targetId'])
 
-    def call(self, method, session=True, **params):
+    def send(self, method, session=None, **params):
         self._id += 1
         msg = {'id': self._id, 'method': method, 'params': params}
-        if session and self.session:
-            msg['sessionId'] = self.session
+        if session:
+            msg['sessionId'] = session
         os.write(self._out, json.dumps(msg).encode() + b'\0')
         while True:
             while b'\0' in self._buf:
@@ -62,6 +63,44 @@ class Browser:
                 raise RuntimeError('chromium has gone')
             self._buf += chunk
 
+    def new_page(self, url='about:blank', background=False, window=False):
+        """Another tab of this profile: opened behind the first (`background`),
+        or in a window of its own, where it is shown as the first one is."""
+        target = self.send('Target.createTarget', url=url, background=background, newWindow=window)['targetId']
+        return Page(self, target)
+
+    def __getattr__(self, name):
+        if name == 'page':
+            raise AttributeError(name)
+        return getattr(self.page, name)
+
+    def close(self):
+        try:
+            self.send('Browser.close')
+        except (RuntimeError, OSError):
+            pass
+        try:
+            self.proc.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        if self.own_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Page:
+    """One tab, over its own DevTools session."""
+
+    def __init__(self, browser, target):
+        self.browser = browser
+        self.target = target
+        self.session = browser.send('Target.attachToTarget', targetId=target, flatten=True)['sessionId']
+        self.call('Page.enable')
+        self.call('Performance.enable')
+
+    def call(self, method, **params):
+        return self.browser.send(method, session=self.session, **params)
+
     def before_each_page(self, source):
         """Script run in every page before its own (a stand-in for a device API)."""
         self.call('Page.addScriptToEvaluateOnNewDocument', source=source)
@@ -72,9 +111,18 @@ class Browser:
     def reload(self):
         self.call('Page.reload')
 
-    def eval(self, expression):
-        r = self.call('Runtime.evaluate', expression=expression, returnByValue=True)
+    def show(self):
+        """Brings this tab to the front."""
+        self.call('Page.bringToFront')
+
+    def eval(self, expression, wait=False):
+        r = self.call('Runtime.evaluate', expression=expression, returnByValue=True, awaitPromise=wait)
+        if 'exceptionDetails' in r:
+            raise RuntimeError(f'{expression[:60]}: {r["exceptionDetails"]}')
         return r['result'].get('value')
+
+    def status(self):
+        return self.eval("(document.getElementById('status')||{}).textContent||''")
 
     def screen(self):
         """The 25 text rows the page mirrors for screen readers."""
@@ -87,14 +135,36 @@ class Browser:
             if test(rows):
                 return rows
             time.sleep(0.25)
-        status = self.eval("(document.getElementById('status')||{}).textContent||''")
-        raise AssertionError(f'no {what} after {seconds} s; status "{status}"; the screen:\n' + '\n'.join(rows))
+        raise AssertionError(f'no {what} after {seconds} s; status "{self.status()}"; the screen:\n' + '\n'.join(rows))
 
-    def key(self, name):
-        key, code, vk = KEYS[name]
-        for kind in ('rawKeyDown', 'keyUp'):
-            self.call('Input.dispatchKeyEvent', type=kind, key=key, code=code,
-                      windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk)
+    def key(self, name, shift=False, ctrl=False):
+        """A key by its KEYS name, or a character; with SHIFT held around it,
+        or with Ctrl as a modifier."""
+        if name in KEYS:
+            key, code, vk = KEYS[name]
+            text = None
+        else:
+            key, code, vk = name, '', ord(name.upper()) if len(name) == 1 and name.isalnum() else 0
+            text = None if ctrl else name
+        modifiers = 2 if ctrl else 0
+        if shift:
+            self.call('Input.dispatchKeyEvent', type='rawKeyDown', key='Shift', code='ShiftLeft',
+                      windowsVirtualKeyCode=16, modifiers=8)
+        for kind in ('keyDown' if text else 'rawKeyDown', 'keyUp'):
+            event = dict(type=kind, key=key, code=code, windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk,
+                         modifiers=modifiers | (8 if shift else 0))
+            if text and kind == 'keyDown':
+                event['text'] = text
+            self.call('Input.dispatchKeyEvent', **event)
+        if shift:
+            self.call('Input.dispatchKeyEvent', type='keyUp', key='Shift', code='ShiftLeft',
+                      windowsVirtualKeyCode=16)
+
+    def keys(self, names, pause=0.3):
+        """Keys one after another, a pause between (the kit takes each with its tone)."""
+        for n in names:
+            self.key(n)
+            time.sleep(pause)
 
     def screenshot(self, path):
         with open(path, 'wb') as f:
@@ -102,16 +172,3 @@ class Browser:
 
     def metrics(self):
         return {m['name']: m['value'] for m in self.call('Performance.getMetrics')['metrics']}
-
-    def close(self):
-        try:
-            self.call('Browser.close', session=False)
-        except (RuntimeError, OSError):
-            pass
-        try:
-            self.proc.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
-        if self.own_profile:
-            shutil.rmtree(self.profile, ignore_errors=True)

@@ -28,6 +28,186 @@ def page(site, keys=None):
     return url
 
 
+# ---- two pages of one profile on one data folder ----
+
+# Every chunk the page's folder appends (log records), kept in the page:
+# the folder is defined by the page's own script, after this one.
+KEEP_APPENDS = r"""
+(() => {
+  window.appended = [];
+  let folder;
+  Object.defineProperty(window, 'RikoroFolder', { configurable: true, get: () => folder, set: f => {
+    const append = f.append;
+    f.append = (name, bytes) => {
+      let s = '';
+      for (let i = 0; i < bytes.length; ++i) s += String.fromCharCode(bytes[i]);
+      window.appended.push([name, s]);
+      return append(name, bytes);
+    };
+    folder = f;
+  } });
+})();
+"""
+
+STORE_FILES = """RikoroStore.browser().list().then(async l => {
+  const out = {};
+  for (const f of l) { const b = await RikoroStore.browser().read(f.name); out[f.name] = String.fromCharCode(...b); }
+  return out; })"""
+
+
+def grid_names(rows):
+    """The program names on the F9 grid."""
+    names = set()
+    for row in rows[2:22]:
+        names.update(w for w in row.split() if all('\uff61' <= ch <= '\uff9f' for ch in w))
+    return names
+
+
+def is_grid(rows):
+    return any('呼び出します' in row or 'どのプログラム' in row for row in rows[:2])
+
+
+def name_keys(j):
+    """From the name keyboard's first key to key j (1 = ｱ, 6 = ｶ, 11 = ｻ)."""
+    return ['RIGHT'] * ((j - 1) // 5) + ['DOWN'] * ((j - 1) % 5)
+
+
+def save_as(p, j, name, then_ok=True):
+    p.key('F10')
+    p.wait_screen('the name keyboard', lambda r: any('プログラムの名前' in row for row in r))
+    time.sleep(0.5)
+    p.keys(name_keys(j) + ['RET'])
+    p.wait_screen(f'{name} typed', lambda r: name in r[7])
+    if not then_ok:
+        return
+    # From key j to ＯＫ (key 60: the last column, the last row).
+    p.keys(['RIGHT'] * (11 - (j - 1) // 5) + ['DOWN'] * (4 - (j - 1) % 5) + ['RET'])
+
+
+def saved(name):
+    return lambda r: f'ﾌﾟﾛｸﾞﾗﾑ        {name}' in r[0] and is_main(r)
+
+
+def open_grid(p):
+    p.key('F9')
+    return p.wait_screen('the program grid', is_grid, 30)
+
+
+def merges(whole, a, b):
+    """Whether `whole` is the chunks of a and b interleaved, each in its own order."""
+    seen = set()
+
+    def go(i, j, at):
+        if (i, j) in seen:
+            return False
+        seen.add((i, j))
+        if i == len(a) and j == len(b):
+            return at == len(whole)
+        return (i < len(a) and whole.startswith(a[i], at) and go(i + 1, j, at + len(a[i]))) or \
+               (j < len(b) and whole.startswith(b[j], at) and go(i, j + 1, at + len(b[j])))
+    return go(0, 0, 0)
+
+
+def two_pages_share_the_data_folder(site):
+    b = Browser()
+    try:
+        one = b.page
+        one.before_each_page(KEEP_APPENDS)
+        one.open(page(site))
+        one.wait_screen('main screen', is_main, 90)
+        # Both pages log under one label.
+        assert one.eval("RikoroStore.browser().create('RIKORO.LBL', new TextEncoder().encode('AB\\r\\n'))", True) == 'done'
+        one.reload()
+        two = b.new_page(window=True)
+        two.before_each_page(KEEP_APPENDS)
+        two.open(page(site))
+        appended = {'one': [], 'two': []}
+        for p in (one, two):
+            p.wait_screen('main screen', is_main, 90)
+
+        def keep_appends():
+            for label, p in (('one', one), ('two', two)):
+                appended[label] += p.eval('window.appended.splice(0)')
+
+        # Different names: each page's grid shows both.
+        save_as(one, 1, 'ｱ')
+        one.wait_screen('ｱ saved', saved('ｱ'), 30)
+        save_as(two, 6, 'ｶ')
+        two.wait_screen('ｶ saved', saved('ｶ'), 30)
+        for p in (one, two):
+            names = grid_names(open_grid(p))
+            assert {'ｱ', 'ｶ'} <= names, names
+            p.key('ESC')
+            p.wait_screen('main screen after the grid', is_main, 30)
+
+        # One name from both: the page that comes second is refused.
+        save_as(two, 11, 'ｻ', then_ok=False)
+        save_as(one, 11, 'ｻ')
+        one.wait_screen('ｻ saved', saved('ｻ'), 30)
+        two.eval("window.refused = false; new MutationObserver(() => { if (document.getElementById('screen-text')"
+                 ".textContent.includes('同じ名前では保存できません')) window.refused = true; })"
+                 ".observe(document.getElementById('screen-text'), {childList: true, characterData: true, subtree: true})")
+        two.keys(['RIGHT'] * 9 + ['DOWN'] * 4 + ['RET'])
+        until = time.monotonic() + 30
+        while not two.eval('window.refused') and time.monotonic() < until:
+            time.sleep(0.1)
+        assert two.eval('window.refused'), 'no duplicate-name message on the second page:\n' + '\n'.join(two.screen())
+        two.key('ESC')
+        two.wait_screen('main screen after the refused save', is_main, 30)
+
+        # A delete in one page while the other shows the grid: its next list has it gone, and the rest.
+        assert {'ｱ', 'ｶ', 'ｻ'} <= grid_names(open_grid(two))
+        one.key('F10', shift=True)
+        one.wait_screen('the delete grid', lambda r: 'ｱ' in grid_names(r), 30)
+        time.sleep(0.5)
+        one.key('RET')  # the first program, ｱ
+        one.wait_screen('the delete question', lambda r: any('を削除していいですか' in row for row in r), 30)
+        one.key('y')
+        one.wait_screen('main screen after the delete', is_main, 30)
+        two.key('ESC')
+        two.wait_screen('main screen', is_main, 30)
+        names = grid_names(open_grid(two))
+        assert 'ｱ' not in names and {'ｶ', 'ｻ'} <= names, names
+        two.key('ESC')
+        two.wait_screen('main screen', is_main, 30)
+
+        # A visit to PLANT2 in one page: its hand-over file is its own, so
+        # the other page starts afresh, and every program is still there.
+        two.key('F9', shift=True)
+        two.wait_screen('plant list', lambda r: any('自動ドア' in row for row in r), 30)
+        time.sleep(1)
+        two.keys(['DOWN', 'RET'], 1)
+        two.wait_screen('PLANT2', lambda r: '自動ドア【プロ】シミュレーション実行中' in r[0], 60)
+        keep_appends()
+        one.reload()
+        one.wait_screen('main screen after the reload', lambda r: is_main(r) and 'ﾌﾟﾛｸﾞﾗﾑ        ｻ' not in r[0], 90)
+        time.sleep(2)
+        two.key('ESC')
+        two.wait_screen('the trainer after PLANT2', saved('ｶ'), 60)
+
+        # Both reloaded: every name saved anywhere, every record whole and in order.
+        keep_appends()
+        for p in (one, two):
+            p.reload()
+        for p in (one, two):
+            p.wait_screen('main screen after the reload', is_main, 90)
+            names = grid_names(open_grid(p))
+            assert names >= {'ｶ', 'ｻ'} and 'ｱ' not in names, names
+            p.key('ESC')
+        time.sleep(1)
+        keep_appends()
+        files = one.eval(STORE_FILES, True)
+        assert {'ｶ', 'ｻ', 'RIKORO.LBL'} <= set(files) and 'ｱ' not in files, sorted(files)
+        logs = [n for n in files if n.endswith('.LOG')]
+        assert len(logs) == 1, logs
+        chunks = {k: [c for n, c in v if n == logs[0]] for k, v in appended.items()}
+        assert chunks['one'] and chunks['two'], chunks
+        assert merges(files[logs[0]], chunks['one'], chunks['two']), \
+            f'the log is not the records of both pages, whole and in order:\n{files[logs[0]]!r}\n{chunks}'
+    finally:
+        b.close()
+
+
 def menus_and_plant3_visit(site):
     b = Browser()
     try:
@@ -197,8 +377,8 @@ def printer_button_downloads_newest_pdf(site):
 def main():
     site = sys.argv[1]
     failed = 0
-    for test in (menus_and_plant3_visit, plant_list_of_eight_and_plant7, saved_program_survives_reload,
-                 board_on_web_serial, printer_button_downloads_newest_pdf):
+    for test in (two_pages_share_the_data_folder, menus_and_plant3_visit, plant_list_of_eight_and_plant7,
+                 saved_program_survives_reload, board_on_web_serial, printer_button_downloads_newest_pdf):
         start = time.monotonic()
         try:
             test(site)

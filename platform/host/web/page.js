@@ -1,9 +1,8 @@
 // The page's side of the web backend, run before the kit starts (emcc
 // --pre-js): the canvas, keys and on-screen buttons, tones, the text mirror,
-// the data folder in the browser's storage and its downloads.
+// the data folder's buttons and downloads.
 var Rikoro = (function () {
   'use strict';
-  var DATA = '/rikoro';
   var params = new URLSearchParams(location.search);
   var input = [];  // lines for the kit (web_backend.cpp reads them)
   var wake = null;
@@ -11,7 +10,6 @@ var Rikoro = (function () {
   var mirrorText = null, mirrorTimer = null;
   var audio = null, toneEnd = 0, audioIdleTimer = null;
   var shiftKey = false, shiftLatch = false, shiftSent = false;
-  var syncTimer = null;
   // The board on Web Serial: the port the pupil chose, what it sent, whether
   // the kit's Firmata device holds it.
   var serial = { port: null, writer: null, inbox: [], taken: false };
@@ -148,7 +146,7 @@ var Rikoro = (function () {
     $('printer').addEventListener('click', downloadPrinter);
     $('import').addEventListener('change', importPrograms);
     $('connect').addEventListener('click', connectBoard);
-    $('files').addEventListener('focus', listFiles);
+    $('files').addEventListener('focus', function () { listFiles(); });
     window.addEventListener('resize', fit);
     updateShift();
     fit();
@@ -216,12 +214,23 @@ var Rikoro = (function () {
     if (serial.lost) serial.lost = false;
   }
 
-  // ---- the data folder ----
+  // ---- the data folder: the mirror of the page's store (page_folder.js) ----
 
+  var DATA = RikoroFolder.DIR;
+
+  // The files the mirror holds, as the store had them at its last refresh.
   function dataFiles() {
     return FS.readdir(DATA).filter(function (n) {
-      return n !== '.' && n !== '..' && FS.isFile(FS.stat(DATA + '/' + n).mode);
+      return RikoroFolder.isSafe(n) && FS.isFile(FS.stat(DATA + '/' + n).mode);
     }).sort();
+  }
+
+  // The page's buttons show what every page has stored.
+  function fresh(then) {
+    RikoroFolder.refresh().then(function (code) {
+      if (code !== RikoroFolder.DONE) status('保存領域が読めません / the storage does not answer');
+      then();
+    });
   }
 
   function status(text) { $('status').textContent = text; }
@@ -249,141 +258,137 @@ var Rikoro = (function () {
     saveFile(zipName, fflate.zipSync(entries, { level: 6 }), 'application/zip');
   }
 
-  function exportZip() { zipOf(dataFiles(), 'rikoro-' + today() + '.zip'); }
+  function exportZip() { fresh(function () { zipOf(dataFiles(), 'rikoro-' + today() + '.zip'); }); }
 
   function downloadTodaysLogs() {
-    var day = new Date().toDateString();
-    zipOf(dataFiles().filter(function (n) {
-      return /\.LOG$/i.test(n) && new Date(FS.stat(DATA + '/' + n).mtime).toDateString() === day;
-    }), 'logs-' + today() + '.zip');
+    fresh(function () {
+      var day = new Date().toDateString();
+      zipOf(dataFiles().filter(function (n) {
+        return /\.LOG$/i.test(n) && new Date(FS.stat(DATA + '/' + n).mtime).toDateString() === day;
+      }), 'logs-' + today() + '.zip');
+    });
   }
 
   // The newest job's PDF (each job is a new RIKORO-n.PDF), and the byte
   // stream RIKORO.PRN where a printer setting writes one.
   function downloadPrinter() {
-    var mtime = function (n) { return FS.stat(DATA + '/' + n).mtime; };
-    var pdfs = dataFiles().filter(function (n) { return /^RIKORO(-\d+)?\.PDF$/i.test(n); });
-    pdfs.sort(function (a, b) { return mtime(b) - mtime(a) || b.length - a.length || (b > a ? 1 : -1); });
-    var names = pdfs.slice(0, 1).concat(dataFiles().filter(function (n) { return /^RIKORO\.PRN$/i.test(n); }));
-    if (!names.length) return status('印刷はまだありません / nothing printed yet');
-    names.forEach(function (n) { saveFile(n, FS.readFile(DATA + '/' + n), /\.PDF$/i.test(n) ? 'application/pdf' : undefined); });
+    fresh(function () {
+      var mtime = function (n) { return FS.stat(DATA + '/' + n).mtime; };
+      var pdfs = dataFiles().filter(function (n) { return /^RIKORO(-\d+)?\.PDF$/i.test(n); });
+      pdfs.sort(function (a, b) { return mtime(b) - mtime(a) || b.length - a.length || (b > a ? 1 : -1); });
+      var names = pdfs.slice(0, 1).concat(dataFiles().filter(function (n) { return /^RIKORO\.PRN$/i.test(n); }));
+      if (!names.length) return status('印刷はまだありません / nothing printed yet');
+      names.forEach(function (n) { saveFile(n, FS.readFile(DATA + '/' + n), /\.PDF$/i.test(n) ? 'application/pdf' : undefined); });
+    });
   }
 
-  function listFiles() {
-    var select = $('files'), chosen = select.value;
-    select.textContent = '';
-    dataFiles().forEach(function (n) {
-      var o = document.createElement('option');
-      o.value = o.textContent = n;
-      select.appendChild(o);
+  function listFiles(then) {
+    fresh(function () {
+      var select = $('files'), chosen = select.value;
+      select.textContent = '';
+      dataFiles().forEach(function (n) {
+        var o = document.createElement('option');
+        o.value = o.textContent = n;
+        select.appendChild(o);
+      });
+      if (chosen) select.value = chosen;
+      if (typeof then === 'function') then();
     });
-    if (chosen) select.value = chosen;
   }
 
   function downloadChosen() {
-    listFiles();
-    var n = $('files').value;
-    if (n) saveFile(n, FS.readFile(DATA + '/' + n));
+    listFiles(function () {
+      var n = $('files').value;
+      if (n && dataFiles().indexOf(n) >= 0) saveFile(n, FS.readFile(DATA + '/' + n));
+    });
   }
 
-  // A program's name as the kit takes it: 1..8 Shift-JIS bytes (half-width
-  // katakana one byte, other Japanese two), no separator, dot, drive or wild card.
+  // Whether the kit can list and load a file of this name as a program
+  // (app/web/import_name.cpp: the kit's own rules, in Shift-JIS).
   function isProgramName(n) {
-    if (!n || /[\\\/:.*?"<>|\x00-\x20\x7f$]/.test(n)) return false;
-    var bytes = 0;
-    for (var i = 0; i < n.length; ++i) {
-      var c = n.charCodeAt(i);
-      bytes += c < 0x80 || (c >= 0xff61 && c <= 0xff9f) ? 1 : 2;
+    if (typeof n !== 'string' || n.length > 64) return false;
+    var size = lengthBytesUTF8(n) + 1, p = _malloc(size);
+    try {
+      stringToUTF8(n, p, size);
+      return Module._rk_program_name(p) === 1;
+    } finally {
+      _free(p);
     }
-    return bytes <= 8;
   }
 
+  // The grid holds this many programs; an import past it would not show.
+  var GRID_PROGRAMS = 112;
+
+  // Each file on its own: a new name only, never replacing a program of
+  // that name saved by this page or another.
   function importPrograms(e) {
     var list = Array.prototype.slice.call(e.target.files), done = [], refused = [];
-    var next = function () {
-      if (!list.length) {
-        e.target.value = '';
-        status((done.length ? '読み込みました / imported: ' + done.join(' ') + ' ' : '') +
-               (refused.length ? '読み込めません / not imported: ' + refused.join(' ') : ''));
-        if (done.length) scheduleSync();
-        return;
-      }
-      var file = list.shift(), path = DATA + '/' + file.name;
-      // A program file is 20 short lines; an existing program is never replaced.
-      if (!isProgramName(file.name) || file.size > 16384 || FS.analyzePath(path).exists) {
-        refused.push(file.name);
-        return next();
-      }
-      file.arrayBuffer().then(function (buf) {
-        FS.writeFile(path, new Uint8Array(buf));
-        done.push(file.name);
-        next();
-      });
-    };
-    next();
+    e.target.value = '';
+    fresh(function () {
+      var programs = dataFiles().filter(isProgramName).length;
+      var next = function () {
+        if (!list.length) {
+          status((done.length ? '読み込みました / imported: ' + done.join(' ') + ' ' : '') +
+                 (refused.length ? '読み込めません / not imported: ' + refused.join(' ') : ''));
+          return;
+        }
+        var file = list.shift();
+        // A program file is 20 short lines.
+        if (!isProgramName(file.name)) {
+          refused.push(file.name + ' (名前 / name)');
+          return next();
+        }
+        if (file.size > 16384) {
+          refused.push(file.name + ' (大きすぎます / too large)');
+          return next();
+        }
+        if (programs >= GRID_PROGRAMS) {
+          refused.push(file.name + ' (一覧がいっぱい / the list is full)');
+          return next();
+        }
+        file.arrayBuffer().then(function (buf) {
+          return RikoroFolder.create(file.name, new Uint8Array(buf));
+        }).then(function (code) {
+          if (code === RikoroFolder.DONE) {
+            done.push(file.name);
+            ++programs;
+          } else {
+            refused.push(file.name + (code === RikoroFolder.TAKEN ? ' (同じ名前があります / name taken)' : ' (保存できません / cannot store)'));
+          }
+          next();
+        }, function () {
+          refused.push(file.name + ' (読めません / unreadable)');
+          next();
+        });
+      };
+      next();
+    });
   }
 
-  // Written files reach the browser's storage shortly after the last change.
-  function scheduleSync() {
-    if (syncTimer) return;
-    syncTimer = setTimeout(function () {
-      syncTimer = null;
-      FS.syncfs(false, function (err) { if (err) status('保存できません / cannot store: ' + err); });
-    }, 200);
-  }
-
-  function watchWrites() {
-    var inData = function (p) { return typeof p === 'string' && p.indexOf(DATA + '/') === 0; };
-    var close = FS.close, rename = FS.rename, unlink = FS.unlink;
-    FS.close = function (stream) {
-      var r = close.apply(this, arguments);
-      if ((stream.flags & 3) && inData(stream.path)) scheduleSync();  // opened for writing
-      return r;
-    };
-    FS.rename = function (from, to) {
-      var r = rename.apply(this, arguments);
-      if (inData(from) || inData(to)) scheduleSync();
-      return r;
-    };
-    FS.unlink = function (p) {
-      var r = unlink.apply(this, arguments);
-      if (inData(p)) scheduleSync();
-      return r;
-    };
-  }
-
-  // The data folder is the browser's storage, loaded before the kit starts.
-  // Storage that does not answer in time (a browser on virtual time, a
-  // broken profile) leaves a folder in memory only, and it says so: a late
-  // answer must not meet a kit already writing, nor be overwritten by it.
+  // The data folder's store, reached before the kit starts. Storage that
+  // does not answer in time (a browser on virtual time, a broken profile)
+  // leaves files in this page only, and it says so: a late answer is not
+  // taken, so it never meets a kit already writing.
   Module.preRun = (Module.preRun || []).concat([function () {
-    FS.mkdir(DATA);
     var settled = false;
-    var settle = function (stored, why) {
+    var settle = function (store, why) {
       if (settled) return;
       settled = true;
-      if (stored) watchWrites();
-      else status('ブラウザの保存領域が使えません。ファイルはページを閉じると消えます / ' +
-                  'no browser storage (' + why + '): files last until the page is closed');
-      removeRunDependency('rikoro-data');
+      clearTimeout(timer);
+      if (why) {
+        store = RikoroStore.memory();
+        status('ブラウザの保存領域が使えません。ファイルはページを閉じると消えます / ' +
+               'no browser storage (' + why + '): files last until the page is closed');
+      }
+      RikoroFolder.start(store).catch(function (e) {
+        status('保存領域が読めません / the storage cannot be read: ' + (e && e.message ? e.message : e));
+      }).then(function () { removeRunDependency('rikoro-data'); });
     };
     addRunDependency('rikoro-data');
-    var timer = setTimeout(function () {
-      FS.unmount(DATA);
-      settle(false, 'no answer');
-    }, 10000);
-    try {
-      FS.mount(IDBFS, {}, DATA);
-      FS.syncfs(true, function (err) {
-        if (settled) return;
-        clearTimeout(timer);
-        if (err) FS.unmount(DATA);
-        settle(!err, err);
-      });
-    } catch (e) {
-      clearTimeout(timer);
-      settle(false, e);
-    }
+    var timer = setTimeout(function () { settle(null, 'no answer'); }, 10000);
+    RikoroStore.open(params).then(function (store) {
+      return store.list().then(function () { settle(store); });
+    }).catch(function (e) { settle(null, e && e.message ? e.message : String(e)); });
   }]);
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', setUpPage);
   else setUpPage();
