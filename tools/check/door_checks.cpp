@@ -1,6 +1,7 @@
 // The sensor door's checklist (PLANT1, PLANT2) from the door, mat, pass and
 // strike events of a run.
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "tools/check/checklist.h"
@@ -32,20 +33,17 @@ struct DoorHistory {
   std::vector<DoorMove> moves;
   std::vector<MatVisit> visits;
 
+  // The moves are in time order: a day's run has a million of them.
   int DoorAt(double t) const {
-    int pos = 0;
-    for (const DoorMove& m : moves) {
-      if (m.t > t) break;
-      pos = m.pos;
-    }
-    return pos;
+    const auto after = std::upper_bound(moves.begin(), moves.end(), t, [](double v, const DoorMove& m) { return v < m.t; });
+    return after == moves.begin() ? 0 : std::prev(after)->pos;
   }
   // The first move in [from, to] that `is` says is one.
   template <typename Is>
   const DoorMove* FirstMove(double from, double to, Is is) const {
-    for (const DoorMove& m : moves) {
-      if (m.t > to) break;
-      if (m.t >= from && is(m)) return &m;
+    auto m = std::lower_bound(moves.begin(), moves.end(), from, [](const DoorMove& d, double v) { return d.t < v; });
+    for (; m != moves.end() && m->t <= to; ++m) {
+      if (is(*m)) return &*m;
     }
     return nullptr;
   }
