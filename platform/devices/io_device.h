@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/machine/backend.h"
+#include "platform/devices/device_link.h"
 
 namespace platform::devices {
 

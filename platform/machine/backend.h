@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/devices/device_link.h"
 #include "platform/machine/composed_frame.h"
 #include "platform/machine/port_chart_sample.h"
 
@@ -42,14 +43,6 @@ struct HostEvent {
 };
 
 enum ClockControl : int { kPauseToggle, kPause, kResume, kSlower, kFaster };
-
-// How a real device behind the ports (RIKORO_IO) answers.
-enum class DeviceLink {
-  kLive,       // answering: its input and A/D value are the kit's
-  kWaiting,    // opened, the handshake not done yet
-  kNoAnswer,   // opened, but it does not answer
-  kUnplugged,  // the line cannot be opened or went away
-};
 
 // The interface board beside the screen.
 struct BoardState {

@@ -1,0 +1,14 @@
+#pragma once
+// How a real device behind the ports (RIKORO_IO) answers: the device knows
+// it, the machine shows it on the board panel.
+
+namespace platform {
+
+enum class DeviceLink {
+  kLive,       // answering: its input and A/D value are the kit's
+  kWaiting,    // opened, the handshake not done yet
+  kNoAnswer,   // opened, but it does not answer
+  kUnplugged,  // the line cannot be opened or went away
+};
+
+}  // namespace platform
