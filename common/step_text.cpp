@@ -35,6 +35,44 @@ StepKind KindOf(std::string_view text) {
   return StepKind::kUnrecognised;
 }
 
+int OutputNumber(std::string_view text) { return static_cast<int>(FieldValue(text, 7, 1)); }
+
+std::optional<bool> OutputOn(std::string_view text) {
+  const std::string state = FieldBytes(text, 10, 2);
+  if (state == "ON") return true;
+  if (state == "OF") return false;
+  return std::nullopt;
+}
+
+double CounterCount(std::string_view text) { return FieldValue(text, 6, 2); }
+
+double TimeSeconds(std::string_view text) { return FieldValue(text, 7, 2); }
+
+bool InputWantsOff(std::string_view text) { return FieldBytes(text, 6, 2) == "OF"; }
+
+double AdThreshold(std::string_view text) { return FieldValue(text, 5, 3); }
+
+AdTest AdTestOf(std::string_view text) {
+  static const std::string kAtLeast = sjis::Sjis(u8"以上");
+  static const std::string kBelow = sjis::Sjis(u8"未満");
+  const std::string how = FieldBytes(text, 9, 4);
+  if (how == kAtLeast) return AdTest::kAtLeast;
+  if (how == kBelow) return AdTest::kBelow;
+  return AdTest::kNone;
+}
+
+double JumpTarget(StepKind kind, std::string_view text) {
+  switch (kind) {
+    case StepKind::kCounter:
+    case StepKind::kDigitalInput: return FieldValue(text, 16, 2);
+    case StepKind::kAnalogInput: return FieldValue(text, 19, 2);
+    case StepKind::kJump: return FieldValue(text, 7, 2);
+    default: return 0;
+  }
+}
+
+std::string MyCommandName(std::string_view text) { return FieldBytes(text, 11, 1 << 20); }
+
 std::string FieldBytes(std::string_view text, int pos, int len) {
   if (pos < 1 || len <= 0) return {};
   const auto start = static_cast<std::size_t>(pos - 1);

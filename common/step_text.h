@@ -2,6 +2,7 @@
 // Reading a step text: its kind by keyword, its numbers at fixed byte
 // positions (counted from 1, a full-width character takes two bytes).
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,30 @@ enum class StepKind {
 
 // The first keyword found, in the order of the table above, decides.
 StepKind KindOf(std::string_view text);
+
+// The fields of a step, each read where its kind keeps it (the table above).
+// Numbers come as the field's value (FieldValue): each program rounds or
+// cuts a step number its own way.
+//
+// 出力: the output number (0 when the byte is no digit); "ON" on, "OF" off,
+// anything else leaves the output as it is.
+int OutputNumber(std::string_view text);
+std::optional<bool> OutputOn(std::string_view text);
+// ｶｳﾝﾀ: how many times the counter lets the flow go on to its target.
+double CounterCount(std::string_view text);
+// 時間: the seconds to wait.
+double TimeSeconds(std::string_view text);
+// 入力 O: the input wanted for the jump is off ("OF"), else on.
+bool InputWantsOff(std::string_view text);
+// 入力: the threshold in volts, and how the reading is held against it.
+enum class AdTest { kNone, kAtLeast, kBelow };  // 以上: above it; 未満: at or below it
+double AdThreshold(std::string_view text);
+AdTest AdTestOf(std::string_view text);
+// The step a counter, an input or a jump goes to (0 for the other kinds).
+double JumpTarget(StepKind kind, std::string_view text);
+// マイ: the name of the saved program it calls.
+std::string MyCommandName(std::string_view text);
+
 // Bytes pos..pos+len-1 (fewer when the text is shorter; "" past its end).
 std::string FieldBytes(std::string_view text, int pos, int len);
 // The value of those bytes: blanks ignored, reading stops at the first byte

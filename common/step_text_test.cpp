@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/text/sjis.h"
@@ -69,6 +70,36 @@ TEST(StepTextTest, FieldsOfTheComposedStepTexts) {
   EXPECT_DOUBLE_EQ(FieldValue(analog, 5, 3), 2.5);
   EXPECT_EQ(FieldBytes(analog, 9, 4), S(u8"以上"));
   EXPECT_DOUBLE_EQ(FieldValue(analog, 19, 2), 12);
+}
+
+TEST(StepTextTest, NamedReadersTakeEachFieldWhereItsKindKeepsIt) {
+  const std::string output_off = S(u8"出力　5　OFF");
+  EXPECT_EQ(OutputNumber(output_off), 5);
+  EXPECT_EQ(OutputOn(output_off), std::optional<bool>(false));
+  EXPECT_EQ(OutputOn(S(u8"出力  3　ON")), std::optional<bool>(true));
+  EXPECT_EQ(OutputOn(S(u8"出力  3　OX")), std::nullopt);  // neither: the output stays as it is
+  EXPECT_EQ(OutputNumber(S(u8"出力  X　ON")), 0);
+
+  const std::string counter = S(u8"ｶｳﾝﾀ  2回") + S(u8"飛べ→ 3へ");
+  EXPECT_DOUBLE_EQ(CounterCount(counter), 2);
+  EXPECT_DOUBLE_EQ(JumpTarget(StepKind::kCounter, counter), 3);
+  EXPECT_DOUBLE_EQ(TimeSeconds(S(u8"時間　15秒待つ")), 15);
+
+  const std::string digital_off = S(u8"入力 OFF ") + S(u8"飛べ→12へ");
+  EXPECT_TRUE(InputWantsOff(digital_off));
+  EXPECT_FALSE(InputWantsOff(S(u8"入力 ON  飛べ→ 2へ")));
+  EXPECT_DOUBLE_EQ(JumpTarget(StepKind::kDigitalInput, digital_off), 12);
+
+  const std::string below = S(u8"入力1.2V未満") + S(u8"飛べ→ 7へ");
+  EXPECT_DOUBLE_EQ(AdThreshold(below), 1.2);
+  EXPECT_EQ(AdTestOf(below), AdTest::kBelow);
+  EXPECT_EQ(AdTestOf(S(u8"入力2.5V以上")), AdTest::kAtLeast);
+  EXPECT_EQ(AdTestOf(S(u8"入力2.5V")), AdTest::kNone);
+  EXPECT_DOUBLE_EQ(JumpTarget(StepKind::kAnalogInput, below), 7);
+
+  EXPECT_DOUBLE_EQ(JumpTarget(StepKind::kJump, S(u8"飛べ→20へ")), 20);
+  EXPECT_DOUBLE_EQ(JumpTarget(StepKind::kTime, S(u8"時間　15秒待つ")), 0);  // a time step goes nowhere
+  EXPECT_EQ(MyCommandName(S(u8"マイ命令  ｱｲｳ")), S(u8"ｱｲｳ"));
 }
 
 TEST(StepTextTest, DefaultProgramSwitchesEachOutputOnThenOff) {

@@ -26,11 +26,11 @@ constexpr double kSecondsPerDay = 24 * 60 * 60;
 }
 
 void OutputStep(Plant& p, platform::Machine& m, const std::string& text) {
-  const int n = static_cast<int>(FieldValue(text, 7, 1));
-  const std::string s = FieldBytes(text, 10, 2);
+  const int n = OutputNumber(text);
+  const std::optional<bool> on = OutputOn(text);
   // An output number outside 1..8 names no output: no flag changes.
-  if (n >= 1 && n <= 8 && (s == "ON" || s == "OF")) {
-    p.OutputState[n] = s == "ON" ? 1 : 0;
+  if (n >= 1 && n <= 8 && on) {
+    p.OutputState[n] = *on ? 1 : 0;
     AfterOutputFlag(p, m);
   }
   const PlantProfile& profile = ProfileOf(p.Number);
@@ -49,9 +49,9 @@ void CounterStep(Plant& p, platform::Machine& m, const std::string& text) {
   double& count = p.StepCount[p.CurrentStep];
   count += 1;
   m.PrintAt(row, 77, 2, NumberText(count));
-  const double n = FieldValue(text, 6, 2);
+  const double n = CounterCount(text);
   if (count != n + 1) {
-    p.NextStep = static_cast<int>(FieldValue(text, 16, 2));
+    p.NextStep = static_cast<int>(JumpTarget(StepKind::kCounter, text));
   } else {
     m.PrintAt(row, 77, 2, "    ");
     p.NextStep = p.CurrentStep + 1;
@@ -72,7 +72,7 @@ std::string RemainingText(double seconds) {
 
 void TimeStep(Plant& p, platform::Machine& m, const std::string& text) {
   const int row = p.CurrentStep + 2;
-  const double t = FieldValue(text, 7, 2);
+  const double t = TimeSeconds(text);
   const double start = m.SecondsSinceMidnight();
   // Seconds since the start, across midnight.
   auto elapsed = [&] {
@@ -87,7 +87,7 @@ void TimeStep(Plant& p, platform::Machine& m, const std::string& text) {
     WaitAfterDisplay(p, m);
     if (platform::EscWaiting(m)) StopOnEsc(p, m);
     WaitAfterKeyPoll(p, m);
-    for (int i = 0; i < kWaitRepeatRetraces; ++i) m.WaitRetraceStart();
+    platform::WaitRetraces(m, kWaitRepeatRetraces);
   }
   p.NextStep = p.CurrentStep + 1;
   // Seven blanks clear the display up to column 80 without wrapping.
@@ -97,25 +97,23 @@ void TimeStep(Plant& p, platform::Machine& m, const std::string& text) {
 void InputStep(Plant& p, platform::Machine& m, const std::string& text) {
   const PlantProfile& profile = ProfileOf(p.Number);
   if (!profile.input_refusal.empty()) Refuse(m, "input", profile.input_refusal);
-  const int wanted = FieldBytes(text, 6, 2) == "OF" ? 0 : 1;
-  const int target = static_cast<int>(FieldValue(text, 16, 2));
+  const int wanted = InputWantsOff(text) ? 0 : 1;
+  const int target = static_cast<int>(JumpTarget(StepKind::kDigitalInput, text));
   p.NextStep = p.MatInput == wanted ? target : p.CurrentStep + 1;
 }
 
 // The plant's reading (sampled before the step) against the threshold, as
 // the trainer compares it: "以上" jumps above it, "未満" at or below it.
 void AnalogInputStep(Plant& p, platform::Machine& m, const std::string& text) {
-  static const std::string kAtLeast = sjis::Sjis(u8"以上");
-  static const std::string kBelow = sjis::Sjis(u8"未満");
   const PlantProfile& profile = ProfileOf(p.Number);
   if (!profile.ad_input_refusal.empty()) Refuse(m, "ad", profile.ad_input_refusal);
   const float volts = static_cast<float>(p.AdVolts);
-  const float threshold = static_cast<float>(FieldValue(text, 5, 3));
-  const std::string how = FieldBytes(text, 9, 4);
+  const float threshold = static_cast<float>(AdThreshold(text));
+  const AdTest test = AdTestOf(text);
   bool jump = false;
-  if (how == kAtLeast) jump = volts > threshold;
-  if (how == kBelow) jump = volts <= threshold;
-  p.NextStep = jump ? static_cast<int>(FieldValue(text, 19, 2)) : p.CurrentStep + 1;
+  if (test == AdTest::kAtLeast) jump = volts > threshold;
+  if (test == AdTest::kBelow) jump = volts <= threshold;
+  p.NextStep = jump ? static_cast<int>(JumpTarget(StepKind::kAnalogInput, text)) : p.CurrentStep + 1;
 }
 
 }  // namespace
@@ -125,7 +123,7 @@ void RunPasses(Plant& p, platform::Machine& m) {
   p.NextStep = 1;
   for (;;) {
     if (platform::EscWaiting(m)) StopOnEsc(p, m);
-    for (int i = 0; i < kPassPauseRetraces; ++i) m.WaitRetraceStart();
+    platform::WaitRetraces(m, kPassPauseRetraces);
     AfterPause(p, m);
     MarkStepRow(m, p.CurrentStep + 1, 7);
     AfterUnmark(p, m);
@@ -149,7 +147,7 @@ void RunPasses(Plant& p, platform::Machine& m) {
       case StepKind::kTime: TimeStep(p, m, text); break;
       case StepKind::kDigitalInput: InputStep(p, m, text); break;
       case StepKind::kAnalogInput: AnalogInputStep(p, m, text); break;
-      case StepKind::kJump: p.NextStep = static_cast<int>(FieldValue(text, 7, 2)); break;
+      case StepKind::kJump: p.NextStep = static_cast<int>(JumpTarget(StepKind::kJump, text)); break;
       case StepKind::kEmpty:
       case StepKind::kUnrecognised: EndSimulatorRun(p, m);
     }

@@ -249,4 +249,10 @@ inline bool EscWaiting(Machine& m) {
   return !key.empty() && key[0] == key::kEsc;
 }
 
+// Returns after n starts of a vertical retrace; the machine sleeps until
+// each one, port 60h is not polled.
+inline void WaitRetraces(Machine& m, int n) {
+  for (int i = 0; i < n; ++i) m.WaitRetraceStart();
+}
+
 }  // namespace platform

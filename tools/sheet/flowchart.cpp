@@ -28,7 +28,7 @@ struct Node {
 // Label columns as the screen shows them: a full-width character takes two.
 int Columns(const std::string& sjis_text) { return static_cast<int>(sjis_text.size()); }
 
-int Target(const std::string& text, int pos) { return static_cast<int>(FieldValue(text, pos, 2)); }
+int Target(StepKind kind, const std::string& text) { return static_cast<int>(JumpTarget(kind, text)); }
 
 // Which steps are boxes: every step that is not empty and not a jump, and
 // the jumps of a loop of jumps only (it has no other box to go to).
@@ -42,7 +42,7 @@ std::vector<bool> BoxedSteps(const StepTexts& steps) {
     if (KindOf(steps[k]) != StepKind::kJump) continue;
     int at = k;
     for (int hops = 0; hops <= 20; ++hops) {
-      at = Target(steps[at], 7);
+      at = Target(StepKind::kJump, steps[at]);
       if (at < 1 || at > 20 || KindOf(steps[at]) != StepKind::kJump) break;
       if (at == k) {
         boxed[k] = true;
@@ -59,7 +59,7 @@ int Resolve(const StepTexts& steps, const std::vector<bool>& boxed, int t) {
     if (t < 1 || t > 20) return kEnd;  // beyond step 20, or step 0 (always empty)
     if (boxed[t]) return t;
     if (KindOf(steps[t]) != StepKind::kJump) return kEnd;  // an empty step ends the run
-    t = Target(steps[t], 7);
+    t = Target(StepKind::kJump, steps[t]);
   }
   return kEnd;
 }
@@ -80,23 +80,23 @@ std::vector<Node> Nodes(const StepTexts& steps) {
         break;
       case StepKind::kCounter:
         n.edges = {{next, ""},
-                   {Resolve(steps, boxed, Target(text, 16)),
-                    std::to_string(static_cast<int>(FieldValue(text, 6, 2))) + "回"}};
+                   {Resolve(steps, boxed, Target(StepKind::kCounter, text)),
+                    std::to_string(static_cast<int>(CounterCount(text))) + "回"}};
         break;
       case StepKind::kDigitalInput: {
-        const bool off = FieldBytes(text, 6, 2) == "OF";
+        const bool off = InputWantsOff(text);
         n.shape = Shape::kDecision;
-        n.edges = {{next, off ? "ON" : "OFF"}, {Resolve(steps, boxed, Target(text, 16)), off ? "OFF" : "ON"}};
+        n.edges = {{next, off ? "ON" : "OFF"}, {Resolve(steps, boxed, Target(StepKind::kDigitalInput, text)), off ? "OFF" : "ON"}};
         break;
       }
       case StepKind::kAnalogInput: {
-        const bool above = FieldBytes(text, 9, 4) == sjis::Sjis(u8"以上");
+        const bool above = AdTestOf(text) == AdTest::kAtLeast;
         n.shape = Shape::kDecision;
-        n.edges = {{next, above ? "未満" : "以上"}, {Resolve(steps, boxed, Target(text, 19)), above ? "以上" : "未満"}};
+        n.edges = {{next, above ? "未満" : "以上"}, {Resolve(steps, boxed, Target(StepKind::kAnalogInput, text)), above ? "以上" : "未満"}};
         break;
       }
       case StepKind::kJump:  // a loop of jumps only
-        n.edges = {{Resolve(steps, boxed, Target(text, 7)), ""}};
+        n.edges = {{Resolve(steps, boxed, Target(StepKind::kJump, text)), ""}};
         break;
       case StepKind::kUnrecognised:  // the run ends at it
         n.edges = {{kEnd, ""}};

@@ -82,7 +82,7 @@ struct CursorKeys {
 // The line number of a numbered item: its first three bytes as a number,
 // which must be a whole 1..20.
 int ItemLine(const std::string& item) {
-  const double n = TextValue(FieldBytes(item, 1, 3));
+  const double n = TextValue(std::string_view(item).substr(0, 3));
   if (n < 1 || n > 20 || n != std::floor(n)) return 0;
   return static_cast<int>(n);
 }

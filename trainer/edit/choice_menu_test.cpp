@@ -95,13 +95,12 @@ TEST_F(ChoiceMenuTest, TwoStageMenusComposeTheStep) {
     const char* keys;
     const char* stored;
     StepKind kind;
-    int target_at;
     int target;
   };
   const Case cases[] = {
-      {"F03", "DOWN\nRET\nDOWN\nDOWN\nRET", "ｶｳﾝﾀ  2回飛べ→ 3へ", StepKind::kCounter, 16, 3},
-      {"F05B", "DOWN\nRET\nDOWN\nRET", "入力 OFF 飛べ→ 2へ", StepKind::kDigitalInput, 16, 2},
-      {"F05A", "RET\nUP\nRET", "入力2.5V以上飛べ→ 3へ", StepKind::kAnalogInput, 19, 3},
+      {"F03", "DOWN\nRET\nDOWN\nDOWN\nRET", "ｶｳﾝﾀ  2回飛べ→ 3へ", StepKind::kCounter, 3},
+      {"F05B", "DOWN\nRET\nDOWN\nRET", "入力 OFF 飛べ→ 2へ", StepKind::kDigitalInput, 2},
+      {"F05A", "RET\nUP\nRET", "入力2.5V以上飛べ→ 3へ", StepKind::kAnalogInput, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);
@@ -111,7 +110,7 @@ TEST_F(ChoiceMenuTest, TwoStageMenusComposeTheStep) {
     EXPECT_LT(ChoiceMenu(t, *m, c.tag, 7), 21);
     EXPECT_EQ(sjis::Utf8(t.Steps[2]), c.stored);
     EXPECT_EQ(KindOf(t.Steps[2]), c.kind);
-    EXPECT_EQ(FieldValue(t.Steps[2], c.target_at, 2), c.target);
+    EXPECT_EQ(JumpTarget(c.kind, t.Steps[2]), c.target);
     EXPECT_EQ(Tones(4000), 2);
     // Both bars stay: the first choice on the left, the second on the right.
     EXPECT_EQ(m->TextAt(3, 58, 10), S("飛べ→ 1へ"));

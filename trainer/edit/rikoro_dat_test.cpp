@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,8 +81,8 @@ TEST_F(BuiltDat, OutputItemsSwitchEachOutputOnAndOff) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     const std::string& item = items[i];
     EXPECT_EQ(KindOf(item), StepKind::kOutput) << i;
-    EXPECT_EQ(FieldBytes(item, 7, 1), std::string(1, static_cast<char>('1' + i / 2))) << i;
-    EXPECT_EQ(FieldBytes(item, 10, 2), i % 2 == 0 ? "ON" : "OF") << i;
+    EXPECT_EQ(OutputNumber(item), static_cast<int>(1 + i / 2)) << i;
+    EXPECT_EQ(OutputOn(item), std::optional<bool>(i % 2 == 0)) << i;
     EXPECT_EQ(item, defaults[i + 1]) << i;
   }
 }
@@ -89,19 +90,19 @@ TEST_F(BuiltDat, OutputItemsSwitchEachOutputOnAndOff) {
 TEST_F(BuiltDat, TimeCounterAndJumpItemsHoldTheirNumbers) {
   for (const auto& item : Section(dat, "F02")) {
     EXPECT_EQ(KindOf(item), StepKind::kTime) << sjis::Utf8(item);
-    const double seconds = FieldValue(item, 7, 2);
+    const double seconds = TimeSeconds(item);
     EXPECT_GE(seconds, 1) << sjis::Utf8(item);
     EXPECT_LE(item.size(), 24u);
   }
   for (const auto& item : Section(dat, "F03")) {
     EXPECT_EQ(item.size(), 9u) << sjis::Utf8(item);
     EXPECT_EQ(KindOf(item), StepKind::kCounter) << sjis::Utf8(item);
-    EXPECT_GE(FieldValue(item, 6, 2), 1) << sjis::Utf8(item);
+    EXPECT_GE(CounterCount(item), 1) << sjis::Utf8(item);
   }
   const auto jumps = Section(dat, "F04");
   for (std::size_t i = 0; i < jumps.size(); ++i) {
     EXPECT_EQ(KindOf(jumps[i]), StepKind::kJump) << i;
-    EXPECT_EQ(FieldValue(jumps[i], 7, 2), static_cast<double>(i + 1)) << i;
+    EXPECT_EQ(JumpTarget(StepKind::kJump, jumps[i]), static_cast<double>(i + 1)) << i;
     // 12 bytes at most: an analogue part and a jump text stay within the 24
     // columns before the counter's progress column.
     EXPECT_LE(jumps[i].size(), 12u) << i;
@@ -111,8 +112,9 @@ TEST_F(BuiltDat, TimeCounterAndJumpItemsHoldTheirNumbers) {
 TEST_F(BuiltDat, InputItemsHoldStateOrThreshold) {
   const auto digital = Section(dat, "F05B");
   ASSERT_EQ(digital.size(), 2u);
-  EXPECT_EQ(FieldBytes(digital[0], 6, 2), "ON");
-  EXPECT_EQ(FieldBytes(digital[1], 6, 2), "OF");
+  EXPECT_NE(digital[0].find(S("入力 ON")), std::string::npos);
+  EXPECT_FALSE(InputWantsOff(digital[0]));
+  EXPECT_TRUE(InputWantsOff(digital[1]));
   for (const auto& item : digital) {
     EXPECT_EQ(item.size(), 9u) << sjis::Utf8(item);
     EXPECT_NE(item.find(S("入力 O")), std::string::npos) << sjis::Utf8(item);
@@ -120,11 +122,10 @@ TEST_F(BuiltDat, InputItemsHoldStateOrThreshold) {
   for (const auto& item : Section(dat, "F05A")) {
     EXPECT_EQ(item.size(), 12u) << sjis::Utf8(item);
     EXPECT_EQ(KindOf(item), StepKind::kAnalogInput) << sjis::Utf8(item);
-    const double volts = FieldValue(item, 5, 3);
+    const double volts = AdThreshold(item);
     EXPECT_GT(volts, 0) << sjis::Utf8(item);
     EXPECT_LT(volts, 5) << sjis::Utf8(item);
-    const std::string comparison = FieldBytes(item, 9, 4);
-    EXPECT_TRUE(comparison == S("以上") || comparison == S("未満")) << sjis::Utf8(item);
+    EXPECT_NE(AdTestOf(item), AdTest::kNone) << sjis::Utf8(item);
   }
 }
 
@@ -133,16 +134,15 @@ TEST_F(BuiltDat, ComposedStepsReadBackWithTheirTargets) {
   struct Case {
     const char* tag;
     StepKind kind;
-    int target_at;
   };
-  for (const Case& c : {Case{"F03", StepKind::kCounter, 16}, Case{"F05B", StepKind::kDigitalInput, 16},
-                        Case{"F05A", StepKind::kAnalogInput, 19}}) {
+  for (const Case& c : {Case{"F03", StepKind::kCounter}, Case{"F05B", StepKind::kDigitalInput},
+                        Case{"F05A", StepKind::kAnalogInput}}) {
     for (const auto& first : Section(dat, c.tag)) {
       for (std::size_t i = 0; i < jumps.size(); ++i) {
         const std::string step = first + jumps[i];
         const std::string shown = sjis::Utf8(step);
         EXPECT_EQ(KindOf(step), c.kind) << shown;
-        EXPECT_EQ(FieldValue(step, c.target_at, 2), static_cast<double>(i + 1)) << shown;
+        EXPECT_EQ(JumpTarget(c.kind, step), static_cast<double>(i + 1)) << shown;
         EXPECT_LE(step.size(), 24u) << shown;
       }
     }
@@ -153,7 +153,7 @@ TEST_F(BuiltDat, NumberedItemsNameLinesOneToTwenty) {
   for (const char* tag : {"F08", "F16", "F17"}) {
     const auto items = Section(dat, tag);
     for (std::size_t i = 0; i < items.size(); ++i) {
-      EXPECT_EQ(TextValue(FieldBytes(items[i], 1, 3)), static_cast<double>(i + 1)) << tag << " " << i;
+      EXPECT_EQ(TextValue(std::string_view(items[i]).substr(0, 3)), static_cast<double>(i + 1)) << tag << " " << i;
       EXPECT_LE(items[i].size(), 22u) << tag << " " << i;  // inside the right box, columns 58..79
     }
   }

@@ -26,7 +26,7 @@ namespace {
   LeaveRun(t, m);
 }
 
-std::string CalledName(const Trainer& t, int step) { return FieldBytes(t.Steps[step], 11, 1 << 20); }
+std::string CalledName(const Trainer& t, int step) { return MyCommandName(t.Steps[step]); }
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include "trainer/run/run_commands.h"
 #include "trainer/run/run_engine.h"
 #include "trainer/run/run_screen.h"
-#include "trainer/run/timers.h"
 #include "trainer/shell/listing.h"
 #include "trainer/shell/screen_helpers.h"
 
@@ -21,7 +20,7 @@ void EndRun(Trainer& t, platform::Machine& m) {
   const bool quiet = t.QuietEnd == 1;
   if (!quiet) {
     ShowEndMessage(m, ShownStep(t.CurrentStep));
-    WaitRetraces(m, 30);
+    platform::WaitRetraces(m, 30);
   }
   if (t.CalledActive == 1) {
     for (int i = 1; i <= 20; ++i) t.Steps[i] = t.CallerSteps[i];

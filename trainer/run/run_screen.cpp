@@ -6,7 +6,6 @@
 #include "platform/text/number_text.h"
 #include "platform/text/sjis.h"
 #include "trainer/run/ports.h"
-#include "trainer/run/timers.h"
 #include "trainer/shell/screen_helpers.h"
 
 namespace {
@@ -86,7 +85,7 @@ void DrawMeter(Trainer& t, platform::Machine& m) {
 
 void FlashDigitalWire(platform::Machine& m, int colour) {
   m.Line(490, 192, 576, 192, colour);
-  WaitRetraces(m, 3);
+  platform::WaitRetraces(m, 3);
 }
 
 void FlashAnalogWire(Trainer& t, platform::Machine& m, int colour) {
@@ -94,7 +93,7 @@ void FlashAnalogWire(Trainer& t, platform::Machine& m, int colour) {
   m.Line(544, 192, 490, 192, colour);
   m.Line(544, 192, 544, 298, colour);
   m.Line(544, 298, 576, 298, colour);
-  WaitRetraces(m, 3);
+  platform::WaitRetraces(m, 3);
 }
 
 void DrawRunPanel(Trainer& t, platform::Machine& m) {

@@ -3,7 +3,6 @@
 #include "trainer/run/ports.h"
 #include "trainer/run/run_engine.h"
 #include "trainer/run/run_screen.h"
-#include "trainer/run/timers.h"
 #include "trainer/shell/screen_helpers.h"
 
 void ScanStepKinds(Trainer& t) {
@@ -43,7 +42,7 @@ void RunStart(Trainer& t, platform::Machine& m) {
   t.AdMode = kAdProbing;
   ReadAnalogInput(t, m);
   ShowAnalogInput(t, m);
-  WaitRetraces(m, 30);
+  platform::WaitRetraces(m, 30);
   ReadAnalogInput(t, m);
   ShowAnalogInput(t, m);
   DecideAnalogInput(t);

@@ -21,15 +21,13 @@ constexpr int kRest = 1;
 void OutputStep(Trainer& t, platform::Machine& m) {
   const std::string& s = t.Steps[t.CurrentStep];
   t.OutputStepsRun += 1;
-  const std::string digit = FieldBytes(s, 7, 1);
-  const std::string state = FieldBytes(s, 10, 2);
-  if (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '8') {
-    const int n = digit[0] - '0';
-    if (state == "ON") {
-      t.OutputState[n] = 1;
+  const int n = OutputNumber(s);
+  const std::optional<bool> on = OutputOn(s);
+  if (n >= 1 && n <= 8 && on) {
+    t.OutputState[n] = *on ? 1 : 0;
+    if (*on) {
       DrawOutputLamp(t, m, n, 6, 6);
-    } else if (state == "OF") {
-      t.OutputState[n] = 0;
+    } else {
       DrawOutputLamp(t, m, n, 1, 0);
     }
   }
@@ -39,32 +37,30 @@ void OutputStep(Trainer& t, platform::Machine& m) {
 
 void DigitalInputStep(Trainer& t, platform::Machine& m) {
   const std::string& s = t.Steps[t.CurrentStep];
-  const bool want_off = FieldBytes(s, 6, 2) == "OF";
-  const int target = StepNumber(FieldValue(s, 16, 2));
+  const bool want_off = InputWantsOff(s);
+  const int target = StepNumber(JumpTarget(StepKind::kDigitalInput, s));
   FlashDigitalWire(m, kFlash);
-  WaitRetraces(m, 3);
+  platform::WaitRetraces(m, 3);
   FlashDigitalWire(m, kRest);
   const bool jump = want_off ? t.DigitalInput == 0 : t.DigitalInput != 0;
   t.NextStep = jump ? target : t.CurrentStep + 1;
 }
 
 void AnalogInputStep(Trainer& t, platform::Machine& m) {
-  static const std::string kAtLeast = sjis::Sjis(u8"以上");
-  static const std::string kBelow = sjis::Sjis(u8"未満");
   const std::string& s = t.Steps[t.CurrentStep];
   ReadAnalogInput(t, m);
   ShowAnalogInput(t, m);
   FlashAnalogWire(t, m, kFlash);
-  WaitRetraces(m, 3);
+  platform::WaitRetraces(m, 3);
   FlashAnalogWire(t, m, kRest);
   // Compared in single precision, as the reading is computed.
   const float volts = static_cast<float>(t.AdVolts);
-  const float threshold = static_cast<float>(FieldValue(s, 5, 3));
-  const std::string how = FieldBytes(s, 9, 4);
-  const int target = StepNumber(FieldValue(s, 19, 2));
+  const float threshold = static_cast<float>(AdThreshold(s));
+  const AdTest test = AdTestOf(s);
+  const int target = StepNumber(JumpTarget(StepKind::kAnalogInput, s));
   bool jump = false;
-  if (how == kAtLeast) jump = volts > threshold;
-  if (how == kBelow) jump = volts <= threshold;
+  if (test == AdTest::kAtLeast) jump = volts > threshold;
+  if (test == AdTest::kBelow) jump = volts <= threshold;
   t.NextStep = jump ? target : t.CurrentStep + 1;
 }
 
@@ -94,7 +90,7 @@ void ExecuteStep(Trainer& t, platform::Machine& m) {
       AnalogInputStep(t, m);
       break;
     case StepKind::kJump:
-      t.NextStep = StepNumber(FieldValue(t.Steps[t.CurrentStep], 7, 2));
+      t.NextStep = StepNumber(JumpTarget(StepKind::kJump, t.Steps[t.CurrentStep]));
       break;
     case StepKind::kMyCommand:
       CallProgram(t, m);

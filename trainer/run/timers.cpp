@@ -14,11 +14,6 @@ constexpr int kCountColour = 2;
 
 }  // namespace
 
-void WaitRetraces(platform::Machine& m, int n) {
-  // The machine sleeps until the retrace starts; port 60h is not polled.
-  for (int i = 0; i < n; ++i) m.WaitRetraceStart();
-}
-
 int PacingRetraces(double loop_speed) {
   // The classes of the calibration figure (CalibrateLoop gives a fast machine about 650).
   if (loop_speed < 400) return 0;
@@ -29,13 +24,13 @@ int PacingRetraces(double loop_speed) {
 
 void StepPacing(Trainer& t, platform::Machine& m) {
   const int n = PacingRetraces(t.LoopSpeed);
-  if (n > 0) WaitRetraces(m, n);
+  if (n > 0) platform::WaitRetraces(m, n);
 }
 
 void TimeStep(Trainer& t, platform::Machine& m) {
   static const std::string kSeconds = sjis::Sjis(u8"秒");
   const int k = t.CurrentStep;
-  const double seconds = FieldValue(t.Steps[k], 7, 2);
+  const double seconds = TimeSeconds(t.Steps[k]);
   for (double s = 1; s <= seconds; s += 1) {
     ShowProgress(m, k, kTimeColour, NumberText(seconds - s + 1) + kSeconds);
     ReadAnalogInput(t, m);
@@ -46,7 +41,7 @@ void TimeStep(Trainer& t, platform::Machine& m) {
       m.Tone(500, 1);
       LeaveRun(t, m);
     }
-    WaitRetraces(m, kRetracesPerSecond);
+    platform::WaitRetraces(m, kRetracesPerSecond);
   }
   t.NextStep = k + 1;
   ClearProgress(m, k);
@@ -55,8 +50,8 @@ void TimeStep(Trainer& t, platform::Machine& m) {
 void CounterStep(Trainer& t, platform::Machine& m) {
   static const std::string kTimes = sjis::Sjis(u8"回");
   const int k = t.CurrentStep;
-  const double count = FieldValue(t.Steps[k], 6, 2);
-  const int target = StepNumber(FieldValue(t.Steps[k], 16, 2));
+  const double count = CounterCount(t.Steps[k]);
+  const int target = StepNumber(JumpTarget(StepKind::kCounter, t.Steps[k]));
   t.StepCount[k] += 1;
   ShowProgress(m, k, kCountColour, NumberText(t.StepCount[k]) + kTimes);
   if (t.StepCount[k] != count + 1) {

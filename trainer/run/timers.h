@@ -6,8 +6,6 @@
 // A second of a time step.
 inline constexpr int kRetracesPerSecond = 57;
 
-// Returns after n starts of a vertical retrace.
-void WaitRetraces(platform::Machine& m, int n);
 // Retraces paused before each step for a LoopSpeed figure (0 to 3).
 int PacingRetraces(double loop_speed);
 void StepPacing(Trainer& t, platform::Machine& m);
