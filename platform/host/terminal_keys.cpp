@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/machine/control_keys.h"
+#include "platform/text/utf8.h"
 
 namespace platform::terminal {
 namespace {
@@ -157,19 +158,9 @@ void DoCsi(Out& out, const Csi& csi) {
   if (f >= 0x40 && f <= 0x7E) Letter(out, f, false, csi.params.size() > 1 || csi.params[0] >= 0, modifier);
 }
 
-// Length of a UTF-8 character from its first byte; 0 for a byte that starts none.
-std::size_t Utf8Length(std::uint8_t b) {
-  if (b >= 0xC2 && b <= 0xDF) return 2;
-  if (b >= 0xE0 && b <= 0xEF) return 3;
-  if (b >= 0xF0 && b <= 0xF4) return 4;
-  return 0;
-}
-
 // Typed characters: ASCII as it is, half-width katakana as its Shift-JIS
 // byte; characters without a single-byte form are dropped.
-void Utf8Char(Out& out, std::string_view s) {
-  char32_t cp = static_cast<std::uint8_t>(s[0]) & (0x7F >> s.size());
-  for (std::size_t i = 1; i < s.size(); ++i) cp = cp << 6 | (static_cast<std::uint8_t>(s[i]) & 0x3F);
+void TypedChar(Out& out, char32_t cp) {
   if (cp >= 0xFF61 && cp <= 0xFF9F) out.Text(static_cast<char>(0xA1 + (cp - 0xFF61)));
 }
 
@@ -191,14 +182,10 @@ std::size_t DecodeOne(Out& out) {
     } else if (u < 0x7F) {
       out.Text(b);
     } else if (u >= 0x80) {
-      const std::size_t n = Utf8Length(u);
-      if (n == 0) return 1;
-      for (std::size_t i = 1; i < n; ++i) {
-        if (i >= s.size()) return 0;
-        if ((static_cast<std::uint8_t>(s[i]) & 0xC0) != 0x80) return i;  // broken: dropped
-      }
-      Utf8Char(out, s.substr(0, n));
-      return n;
+      const utf8::Decoded c = utf8::DecodeAt(s, 0);
+      if (c.state == utf8::State::kUnfinished) return 0;
+      if (c.state == utf8::State::kWhole) TypedChar(out, c.code);
+      return c.length;  // broken bytes are dropped
     }
     return 1;  // DEL does nothing
   }

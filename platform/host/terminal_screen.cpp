@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/text/sjis.h"
+#include "platform/text/utf8.h"
 #include "platform/machine/clock.h"
 
 namespace platform::terminal {
@@ -211,8 +212,7 @@ void ShowStatus(TermGrid& grid, std::string_view status) {
   std::vector<std::pair<std::string, int>> chars;
   int width = 0;
   for (std::size_t i = 0; i < status.size();) {
-    const auto b = static_cast<unsigned char>(status[i]);
-    const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    const std::size_t n = utf8::DecodeAt(status, i).length;
     chars.emplace_back(std::string(status.substr(i, n)), n >= 3 ? 2 : 1);
     width += chars.back().second;
     i += n;

@@ -3,21 +3,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/text/utf8.h"
+
 namespace platform::window {
 namespace {
 
 // Decodes one UTF-8 character at text[i]; U+FFFD for a broken sequence.
 char32_t Next(std::string_view text, std::size_t& i) {
-  const auto b = static_cast<std::uint8_t>(text[i++]);
-  if (b < 0x80) return b;
-  int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-  if (more < 0) return 0xFFFD;
-  char32_t cp = b & (0x3F >> more);
-  for (; more > 0; --more) {
-    if (i >= text.size() || (static_cast<std::uint8_t>(text[i]) & 0xC0) != 0x80) return 0xFFFD;
-    cp = cp << 6 | (static_cast<std::uint8_t>(text[i++]) & 0x3F);
-  }
-  return cp;
+  const utf8::Decoded c = utf8::DecodeAt(text, i);
+  i += c.length;
+  return c.code;
 }
 
 // Full-width katakana U+30A1..U+30F6 -> half-width bytes; 0 = none. Voiced

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/text/sjis.h"
+#include "platform/text/utf8.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RIKORO_LEAK_CHECKED 1
@@ -36,7 +37,6 @@ bool HasKanji(FcPattern* font) {
          FcCharSetHasChar(set, 0x2503);
 }
 
-int Utf8Length(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -82,7 +82,7 @@ void ShowTextAt(cairo_t* cr, std::string_view utf8, const std::vector<double>& x
   std::vector<cairo_text_cluster_t> clusters;
   std::size_t k = 0;
   for (std::size_t i = 0; i < utf8.size() && k < xs.size(); ++k) {
-    const int len = Utf8Length(static_cast<unsigned char>(utf8[i]));
+    const int len = static_cast<int>(::utf8::DecodeAt(utf8, i).length);
     cairo_glyph_t* one = nullptr;
     int count = 0;
     cairo_scaled_font_text_to_glyphs(font, xs[k], baseline, utf8.data() + i, len, &one, &count, nullptr, nullptr,

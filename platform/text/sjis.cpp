@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/text/cp932_table.h"
+#include "platform/text/utf8.h"
 
 namespace sjis {
 namespace {
@@ -64,23 +65,13 @@ const Tables& T() {
 
 // Decodes one UTF-8 character at s[i]; advances i. Returns 0xFFFFFFFF when invalid.
 char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  int len = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
-  if (len == 0 || i + len > s.size()) {
-    ++i;
+  const utf8::Decoded c = utf8::DecodeAt(s, i);
+  if (c.state != utf8::State::kWhole) {
+    ++i;  // each byte of a broken sequence counts alone
     return 0xFFFFFFFF;
   }
-  char32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-  for (int k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFFFFFF;
-    }
-    cp = cp << 6 | (b & 0x3F);
-  }
-  i += len;
-  return cp;
+  i += c.length;
+  return c.code;
 }
 
 }  // namespace

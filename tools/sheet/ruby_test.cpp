@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/utf8.h"
+
 
 namespace {
 
@@ -20,10 +22,9 @@ std::string Unread(const std::string& label) {
     for (std::size_t i = w.begin; i < w.end; ++i) covered[i] = true;
   std::string missing;
   for (std::size_t i = 0; i < label.size();) {
-    const auto lead = static_cast<unsigned char>(label[i]);
-    const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = n == 1 ? lead : lead & (0x7Fu >> n);
-    for (std::size_t k = 1; k < n && i + k < label.size(); ++k) c = c << 6 | (static_cast<unsigned char>(label[i + k]) & 0x3Fu);
+    const utf8::Decoded d = utf8::DecodeAt(label, i);
+    const std::size_t n = d.length;
+    const char32_t c = d.code;
     if (sheet::IsKanji(c) && !covered[i]) missing += label.substr(i, n);
     i += n;
   }
