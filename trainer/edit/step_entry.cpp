@@ -45,5 +45,5 @@ void JumpStepCommand(Trainer& t, platform::Machine& m) {
 
 void InputStepCommand(Trainer& t, platform::Machine& m) {
   static const std::string name = sjis::Sjis("入力選択");
-  StepKeyCommand(t, m, name, 8, t.InputDevice == "B" ? "F05B" : "F05A");
+  StepKeyCommand(t, m, name, 8, t.InputDevice == InputUnit::kDigital ? "F05B" : "F05A");
 }

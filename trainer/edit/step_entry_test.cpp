@@ -8,6 +8,10 @@
 
 namespace {
 
+// The input step's two units, as the -A option names them.
+constexpr InputUnit B = InputUnit::kDigital;
+constexpr InputUnit A = InputUnit::kAnalog;
+
 class StepEntryTest : public ::testing::Test, public EditFixture {
  protected:
   void SetUp() override { WriteDat(SmallDat()); }
@@ -16,19 +20,19 @@ class StepEntryTest : public ::testing::Test, public EditFixture {
 TEST_F(StepEntryTest, EachKeyOpensItsSectionAndNamesItself) {
   struct Case {
     void (*command)(Trainer&, platform::Machine&);
-    const char* input_device;
+    InputUnit input_device;
     const char* name;
     const char* keys;
     const char* stored;
     int unit;
   };
   const Case cases[] = {
-      {OutputStepCommand, "B", "出力選択", "DOWN\nRET", "出力　1　OFF", 0},
-      {TimeStepCommand, "B", "時間選択", "RET", "時間　 5秒待つ", 2},
-      {CounterStepCommand, "B", "ｶｳﾝﾀ選択", "RET\nUP\nRET", "ｶｳﾝﾀ  1回飛べ→ 3へ", 4},
-      {JumpStepCommand, "B", "飛べ選択", "DOWN\nRET", "飛べ→ 2へ", 6},
-      {InputStepCommand, "B", "入力選択", "RET\nRET", "入力 ON  飛べ→ 1へ", 8},
-      {InputStepCommand, "A", "入力選択", "DOWN\nRET\nRET", "入力3.0V未満飛べ→ 1へ", 8},
+      {OutputStepCommand, B, "出力選択", "DOWN\nRET", "出力　1　OFF", 0},
+      {TimeStepCommand, B, "時間選択", "RET", "時間　 5秒待つ", 2},
+      {CounterStepCommand, B, "ｶｳﾝﾀ選択", "RET\nUP\nRET", "ｶｳﾝﾀ  1回飛べ→ 3へ", 4},
+      {JumpStepCommand, B, "飛べ選択", "DOWN\nRET", "飛べ→ 2へ", 6},
+      {InputStepCommand, B, "入力選択", "RET\nRET", "入力 ON  飛べ→ 1へ", 8},
+      {InputStepCommand, A, "入力選択", "DOWN\nRET\nRET", "入力3.0V未満飛べ→ 1へ", 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

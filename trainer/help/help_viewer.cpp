@@ -20,7 +20,7 @@ std::string HelpTag(const Trainer& t) {
   if (name == counter) return "<f3>";
   if (name == jump) return "<f4>";
   if (name == my_command) return "<f11>";
-  if (name == input) return t.InputDevice == "B" ? "<f5b>" : "<f5a>";
+  if (name == input) return t.InputDevice == InputUnit::kDigital ? "<f5b>" : "<f5a>";
   return "<f0>";
 }
 

@@ -11,6 +11,10 @@
 
 namespace {
 
+// The input step's two units, as the -A option names them.
+constexpr InputUnit B = InputUnit::kDigital;
+constexpr InputUnit A = InputUnit::kAnalog;
+
 class HelpViewerTest : public ::testing::Test, public EditFixture {
  protected:
   // Runs the viewer to its end; true when it left for the restart point.
@@ -29,24 +33,24 @@ TEST_F(HelpViewerTest, TagFollowsTheCommandInUse) {
   struct Case {
     const char* last_command;
     const char* help_command;
-    const char* input_device;
+    InputUnit input_device;
     const char* tag;
   };
   const Case cases[] = {
-      {"出力選択", "", "B", "<f1>"},
-      {"時間選択", "", "B", "<f2>"},
-      {"ｶｳﾝﾀ選択", "", "B", "<f3>"},
-      {"飛べ選択", "", "B", "<f4>"},
-      {"マイ命令選択", "", "B", "<f11>"},
-      {"入力選択", "", "B", "<f5b>"},
-      {"入力選択", "", "A", "<f5a>"},
-      {"＠修正", "", "B", "<f0>"},
-      {"＠削除", "ｶｳﾝﾀ選択", "B", "<f0>"},  // the open command decides
-      {"ﾘｺﾛ君ｽﾀｰﾄ", "", "B", "<f0>"},
+      {"出力選択", "", B, "<f1>"},
+      {"時間選択", "", B, "<f2>"},
+      {"ｶｳﾝﾀ選択", "", B, "<f3>"},
+      {"飛べ選択", "", B, "<f4>"},
+      {"マイ命令選択", "", B, "<f11>"},
+      {"入力選択", "", B, "<f5b>"},
+      {"入力選択", "", A, "<f5a>"},
+      {"＠修正", "", B, "<f0>"},
+      {"＠削除", "ｶｳﾝﾀ選択", B, "<f0>"},  // the open command decides
+      {"ﾘｺﾛ君ｽﾀｰﾄ", "", B, "<f0>"},
       // On the main screen the log has emptied LastCommand: the command recorded last.
-      {"", "ｶｳﾝﾀ選択", "B", "<f3>"},
-      {"", "ﾘｺﾛ君ｽﾀｰﾄ", "B", "<f0>"},
-      {"", "", "B", "<f0>"},
+      {"", "ｶｳﾝﾀ選択", B, "<f3>"},
+      {"", "ﾘｺﾛ君ｽﾀｰﾄ", B, "<f0>"},
+      {"", "", B, "<f0>"},
   };
   for (const Case& c : cases) {
     Trainer trainer;

@@ -1,6 +1,6 @@
 // My-command steps: one called program runs in place of its caller.
 //
-// Steps holds the called program only while CalledActive is 1, and the two
+// Steps holds the called program only while CalledActive is set, and the two
 // change together with no machine call between them, so that every way out
 // of a run (EndRun, the STOP dialog, HELP, the error trap) finds the
 // caller's steps in CallerSteps exactly when it has to put them back.
@@ -31,7 +31,7 @@ std::string CalledName(const Trainer& t, int step) { return MyCommandName(t.Step
 }  // namespace
 
 void CallProgram(Trainer& t, platform::Machine& m) {
-  if (t.CalledActive == 1) RefuseCall(t, m, u8"  マイ命令の中でマイ命令は使えません！");
+  if (t.CalledActive) RefuseCall(t, m, u8"  マイ命令の中でマイ命令は使えません！");
   const std::string name = CalledName(t, t.CurrentStep);
   // An empty name reads no file: the steps of the previous call stay.
   if (!name.empty()) {
@@ -52,9 +52,9 @@ void CallProgram(Trainer& t, platform::Machine& m) {
     }
     for (int i = 1; i <= 20; ++i) t.CalledSteps[i] = read[i];
   }
-  if (t.OutputStepsRun > 0) t.KeepOutputPanel = 1;
+  if (t.OutputStepsRun > 0) t.KeepOutputPanel = true;
   t.ReturnStep = t.CurrentStep;
-  t.CalledActive = 1;
+  t.CalledActive = true;
   for (int i = 1; i <= 20; ++i) {
     t.CallerSteps[i] = t.Steps[i];
     t.Steps[i] = t.CalledSteps[i];
@@ -67,7 +67,7 @@ void CallProgram(Trainer& t, platform::Machine& m) {
 
 void ReturnFromCall(Trainer& t, platform::Machine& m) {
   for (int i = 1; i <= 20; ++i) t.Steps[i] = t.CallerSteps[i];
-  t.CalledActive = 0;
+  t.CalledActive = false;
   ReturnHeading(t, m, CalledName(t, t.ReturnStep));
   RedrawStepRows(t, m);
   ScanStepKinds(t);

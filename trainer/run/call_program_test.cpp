@@ -32,7 +32,7 @@ TEST(CallProgram, EmptyCalledProgramReturnsAtOnce) {
   EXPECT_EQ(Tones(*b.m), (std::vector<int>{4000, 4000}));
   EXPECT_EQ(PortWrites(*b.m, 0x40), (std::vector<int>{1, 0}));
   EXPECT_EQ(b.t.Steps, top);
-  EXPECT_EQ(b.t.CalledActive, 0);
+  EXPECT_FALSE(b.t.CalledActive);
   EXPECT_EQ(b.t.CurrentStep, 3);
 }
 
@@ -105,7 +105,7 @@ TEST(CallProgram, RefusedCallsEndTheRunWithTheTopProgram) {
     EXPECT_EQ(box->Pixel(152, 192), 4);
     EXPECT_EQ(box->Pixel(488, 256), 4);
     EXPECT_EQ(b.t.Steps, c.top);
-    EXPECT_EQ(b.t.CalledActive, 0);
+    EXPECT_FALSE(b.t.CalledActive);
     EXPECT_EQ(PortWrites(*b.m, 0x40).back(), 0);
     EXPECT_FALSE(b.m->TrapArmed(platform::trap::kUp));
   }
@@ -122,7 +122,7 @@ TEST(CallProgram, MissingDiskGoesToTheErrorTrapWithTheTopProgram) {
     EXPECT_EQ(e.code, platform::dos_error::kDiskNotReady);
   }
   EXPECT_EQ(b.t.Steps, top);
-  EXPECT_EQ(b.t.CalledActive, 0);
+  EXPECT_FALSE(b.t.CalledActive);
   // The disk box comes next: the output is off before it.
   EXPECT_EQ(PortWrites(*b.m, 0x40), (std::vector<int>{1, 0}));
 }
@@ -148,9 +148,9 @@ TEST(CallProgram, LeavingFromInsideACalledProgramRestoresTheTopProgram) {
     }
     EXPECT_THROW(b.Run(), platform::Restart);
     EXPECT_EQ(b.t.Steps, top);
-    EXPECT_EQ(b.t.CalledActive, 0);
+    EXPECT_FALSE(b.t.CalledActive);
     EXPECT_EQ(b.t.OutputStepsRun, 0);
-    EXPECT_EQ(b.t.KeepOutputPanel, 0);
+    EXPECT_FALSE(b.t.KeepOutputPanel);
     EXPECT_FALSE(b.m->TrapArmed(platform::trap::kUp));
     // STOP switches the outputs off at once; after HELP the restart point does.
     if (how == Leave::kStopNo) {

@@ -17,12 +17,12 @@ int ShownStep(int step) { return step < 0 || step > 21 ? 21 : step; }
 }  // namespace
 
 void EndRun(Trainer& t, platform::Machine& m) {
-  const bool quiet = t.QuietEnd == 1;
+  const bool quiet = t.QuietEnd;
   if (!quiet) {
     ShowEndMessage(m, ShownStep(t.CurrentStep));
     platform::WaitRetraces(m, 30);
   }
-  if (t.CalledActive == 1) {
+  if (t.CalledActive) {
     for (int i = 1; i <= 20; ++i) t.Steps[i] = t.CallerSteps[i];
     RedrawStepRows(t, m);
   }
@@ -36,9 +36,9 @@ void EndRun(Trainer& t, platform::Machine& m) {
     PaintKeyCell(m, 13, 25, 6);
     KeyTrapsOn(m, 1, 10);
   }
-  t.CalledActive = 0;
+  t.CalledActive = false;
   t.OutputStepsRun = 0;
-  t.KeepOutputPanel = 0;
+  t.KeepOutputPanel = false;
   m.Color(0);
   m.WaitSeconds(1);
   DisarmAdKeys(m);

@@ -25,7 +25,7 @@ void WriteOutputByte(Trainer& t, platform::Machine& m) {
 }
 
 void ReadDigitalInput(Trainer& t, platform::Machine& m) {
-  if (t.UsesDigitalInput != 1) return;
+  if (!t.UsesDigitalInput) return;
   t.DigitalInput = m.In(platform::kPortInput) & platform::kInputSwitchBit;
 }
 
@@ -43,7 +43,7 @@ double ConvertAnalogInput(platform::Machine& m) {
 }
 
 void ReadAnalogInput(Trainer& t, platform::Machine& m) {
-  if (t.UsesAnalogInput != 1) return;
+  if (!t.UsesAnalogInput) return;
   if (t.AdMode == kAdByKeys) {
     t.AdRaw = Clamp(t.AdRaw, 0, kAdFull);
   } else {

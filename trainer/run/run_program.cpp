@@ -8,12 +8,12 @@ namespace {
 // A run abandoned by STOP, HELP, the error trap or the end of the kit
 // leaves the run state as EndRun leaves it: the top program in Steps.
 void ClearAbandonedRun(Trainer& t) {
-  if (t.CalledActive == 1) {
+  if (t.CalledActive) {
     for (int i = 1; i <= 20; ++i) t.Steps[i] = t.CallerSteps[i];
   }
-  t.CalledActive = 0;
+  t.CalledActive = false;
   t.OutputStepsRun = 0;
-  t.KeepOutputPanel = 0;
+  t.KeepOutputPanel = false;
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ std::string CalledHeadingText(const Trainer& t, std::string_view called_name) {
 }  // namespace
 
 void DrawOutputLamp(Trainer& t, platform::Machine& m, int n, int line_colour, int fill_colour) {
-  if (t.UsesOutputs == 0) return;
+  if (!t.UsesOutputs) return;
   const int y = 32 * n + 10;
   m.Circle(29, y, 10, line_colour);
   m.Paint(30, y, fill_colour, line_colour);
@@ -66,11 +66,11 @@ void ShowReading(platform::Machine& m, double volts) {
 }
 
 void ShowDigitalInput(Trainer& t, platform::Machine& m) {
-  if (t.UsesDigitalInput == 1) DrawDigitalLamp(t, m);
+  if (t.UsesDigitalInput) DrawDigitalLamp(t, m);
 }
 
 void ShowAnalogInput(Trainer& t, platform::Machine& m) {
-  if (t.UsesAnalogInput != 1) return;
+  if (!t.UsesAnalogInput) return;
   ShowReading(m, ReadingVolts(t));
   DrawMeter(t, m);
 }
@@ -89,7 +89,7 @@ void FlashDigitalWire(platform::Machine& m, int colour) {
 }
 
 void FlashAnalogWire(Trainer& t, platform::Machine& m, int colour) {
-  if (t.UsesAnalogInput != 1) return;
+  if (!t.UsesAnalogInput) return;
   m.Line(544, 192, 490, 192, colour);
   m.Line(544, 192, 544, 298, colour);
   m.Line(544, 298, 576, 298, colour);
@@ -98,12 +98,12 @@ void FlashAnalogWire(Trainer& t, platform::Machine& m, int colour) {
 
 void DrawRunPanel(Trainer& t, platform::Machine& m) {
   static const std::string kOutputLabel = sjis::Sjis(u8"出力");
-  if (t.KeepOutputPanel != 1 && t.UsesOutputs == 1) {
+  if (!t.KeepOutputPanel && t.UsesOutputs) {
     for (int n = 1; n <= 8; ++n) DrawOutputLamp(t, m, n, kBlue, kBlack);
     m.FillBox(149, 96, 158, 288, kBlue);
     m.PrintAt(9, 14, kWhite, kOutputLabel);
   }
-  if (t.UsesAnalogInput == 1) {
+  if (t.UsesAnalogInput) {
     m.FillBox(481, 128, 489, 271, kBlue);
     m.Box(586, 37, 596, 279, kBlue);
     for (int i = 0; i <= 5; ++i) m.PrintAt(18 - 3 * i, 76, kWhite, std::to_string(i) + ".0");
@@ -111,7 +111,7 @@ void DrawRunPanel(Trainer& t, platform::Machine& m) {
     m.PrintAt(13, 63, kWhite, InputLabel());
     m.PrintAt(19, 79, kWhite, "V");
   }
-  if (t.UsesDigitalInput == 1) {
+  if (t.UsesDigitalInput) {
     DrawInputBus(m);
     DrawDigitalLamp(t, m);
     FlashDigitalWire(m, kBlue);

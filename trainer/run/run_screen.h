@@ -6,7 +6,7 @@
 #include "trainer/shell/trainer.h"
 
 void DrawRunPanel(Trainer& t, platform::Machine& m);
-// Lamp n with its wire to the output bus; nothing when UsesOutputs is 0.
+// Lamp n with its wire to the output bus; nothing when UsesOutputs is not set.
 void DrawOutputLamp(Trainer& t, platform::Machine& m, int n, int line_colour, int fill_colour);
 void DrawDigitalLamp(Trainer& t, platform::Machine& m);
 // The reading "#.##" at row 19, column 74, and the bar meter of AdVolts.

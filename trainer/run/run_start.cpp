@@ -9,16 +9,16 @@ void ScanStepKinds(Trainer& t) {
   static const std::string kOutput = sjis::Sjis(u8"出力");
   static const std::string kDigital = sjis::Sjis(u8"入力 O");
   static const std::string kInput = sjis::Sjis(u8"入力");
-  t.UsesOutputs = 0;
-  t.UsesDigitalInput = 0;
-  t.UsesAnalogInput = 0;
+  t.UsesOutputs = false;
+  t.UsesDigitalInput = false;
+  t.UsesAnalogInput = false;
   for (int i = 1; i <= 20; ++i) {
     const std::string& s = t.Steps[i];
-    if (s.find(kOutput) != std::string::npos) t.UsesOutputs = 1;
+    if (s.find(kOutput) != std::string::npos) t.UsesOutputs = true;
     if (s.find(kDigital) != std::string::npos) {
-      t.UsesDigitalInput = 1;
+      t.UsesDigitalInput = true;
     } else if (s.find(kInput) != std::string::npos) {
-      t.UsesAnalogInput = 1;
+      t.UsesAnalogInput = true;
     }
   }
 }

@@ -126,7 +126,7 @@ void StepLoop(Trainer& t, platform::Machine& m) {
     if (t.Steps[t.CurrentStep].empty()) {
       m.Tone(4000, 1);
       MarkStep(m, t.CurrentStep, kNormal);
-      if (t.CalledActive == 1) {
+      if (t.CalledActive) {
         ReturnFromCall(t, m);
         continue;
       }

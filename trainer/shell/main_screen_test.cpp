@@ -142,7 +142,7 @@ TEST(MainScreenTest, RestartPutsPortsAndCountersAtRest) {
   Trainer t = DefaultTrainer();
   t.OutputState = {0, 1, 1, 1, 1, 1, 1, 1, 1};
   t.StepCount.fill(3);
-  t.QuietEnd = 1;
+  t.QuietEnd = true;
   t.CurrentLine = 5;
   auto m = shell_test::Headless("WAIT 0.5");
   m->Out(0x40, 0xFF);
@@ -153,7 +153,7 @@ TEST(MainScreenTest, RestartPutsPortsAndCountersAtRest) {
   for (int n = 1; n <= 8; ++n) EXPECT_EQ(t.OutputState[static_cast<std::size_t>(n)], 0) << n;
   for (int i = 1; i <= 20; ++i) EXPECT_EQ(t.StepCount[static_cast<std::size_t>(i)], 0) << i;
   EXPECT_EQ(t.StepCount[0], 3);  // entry 0 belongs to no step
-  EXPECT_EQ(t.QuietEnd, 0);
+  EXPECT_FALSE(t.QuietEnd);
   EXPECT_EQ(t.CurrentLine, 17);
   EXPECT_TRUE(Traced(*m, "out 40 00"));
   EXPECT_TRUE(Traced(*m, "out 32 00"));

@@ -34,9 +34,9 @@ void QuitCommand(Trainer& t, platform::Machine& m) {
 
   if (AskYesNo(m) == 0) {
     m.Tone(500, 1);
-    t.QuietEnd = 1;
-    if (t.CalledActive == 1) EndRun(t, m);
-    t.QuietEnd = 0;
+    t.QuietEnd = true;
+    if (t.CalledActive) EndRun(t, m);
+    t.QuietEnd = false;
     throw platform::Restart{};
   }
 

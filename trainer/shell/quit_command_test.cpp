@@ -80,7 +80,7 @@ TEST(QuitCommand, OutputsGoOffBeforeTheAnswerAndEscapeComesBackUnchanged) {
   EXPECT_LT(at("bell"), at("tone 500"));
 
   EXPECT_EQ(q->t.Steps, before.Steps);
-  EXPECT_EQ(q->t.QuietEnd, 0);
+  EXPECT_FALSE(q->t.QuietEnd);
   EXPECT_EQ(q->m->TextAt(14, 21, 40), sjis::Sjis(u8"  本当にﾘｺﾛ君を終了していいのですか ？ ") + " ");
   EXPECT_EQ(q->m->TextAt(15, 21, 40), sjis::Sjis(u8"      Yes-->[ ﾘﾀｰﾝ ]  No--> [ ESC ]     "));
   EXPECT_EQ(q->m->ColorAt(14, 21), 7);
@@ -95,11 +95,11 @@ TEST(QuitCommand, NoDuringACalledProgramPutsTheCallerBack) {
   auto q = Start("WAIT 1\nTEXT n\nWAIT 5\n");
   q->t.CallerSteps = q->t.Steps;
   q->t.Steps[1] = sjis::Sjis(u8"出力  8　ON");  // the called program
-  q->t.CalledActive = 1;
+  q->t.CalledActive = true;
   EXPECT_THROW(QuitCommand(q->t, *q->m), platform::Restart);
   EXPECT_EQ(q->t.Steps[1], sjis::Sjis(u8"出力  1　ON"));
-  EXPECT_EQ(q->t.CalledActive, 0);
-  EXPECT_EQ(q->t.QuietEnd, 0);
+  EXPECT_FALSE(q->t.CalledActive);
+  EXPECT_FALSE(q->t.QuietEnd);
 }
 
 TEST(QuitCommand, YesWritesTheClosingRecordWithTheQuitTime) {

@@ -50,7 +50,7 @@ namespace {
   m.TextWindow(24, 24);  // the message row: nothing scrolls the listing
   t.CurrentLine = 1;
   for (std::size_t i = 1; i <= 20; ++i) t.StepCount[i] = 0;
-  t.QuietEnd = 0;
+  t.QuietEnd = false;
   ShowListing(t, m, 0);
   PaintLabelCells(m);
   SetFunctionLabels(t);

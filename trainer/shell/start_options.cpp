@@ -28,7 +28,7 @@ bool ApplyOptions(Trainer& t, std::string_view command_line) {
   // "?" and "-" are never the trail byte of a double-byte character, so a
   // plain byte search finds only the options themselves.
   if (command_line.find('?') != std::string_view::npos) return true;
-  if (command_line.find("-A") != std::string_view::npos) t.InputDevice.assign(1, 'A');
+  if (command_line.find("-A") != std::string_view::npos) t.InputDevice = InputUnit::kAnalog;
   const std::size_t k = command_line.find("-K");
   if (k == std::string_view::npos) return false;
   std::string_view list = command_line.substr(k + 2);

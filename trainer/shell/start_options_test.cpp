@@ -9,6 +9,10 @@
 
 namespace {
 
+// The input step's two units, as the -A option names them.
+constexpr InputUnit B = InputUnit::kDigital;
+constexpr InputUnit A = InputUnit::kAnalog;
+
 std::set<int> Disabled(const Trainer& t) {
   std::set<int> out;
   for (int n = 0; n <= 20; ++n) {
@@ -21,24 +25,24 @@ TEST(StartOptionsTest, CommandLineOptions) {
   const struct {
     std::string line;
     bool help;
-    std::string device;
+    InputUnit device;
     std::set<int> disabled;
   } cases[] = {
-      {"", false, "B", {}},
-      {"-A", false, "A", {}},
-      {"-A -K 3 5", false, "A", {3, 5}},
-      {"-K 3  5", false, "B", {3, 5}},            // two blanks: an empty token between
-      {"-K 0 21 X 2.9", false, "B", {2}},         // out of range, no digits, rounded down
-      {"-K 3 -A 5", false, "A", {3}},             // the list ends at the next "-"
-      {"-K 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20", false, "B",
+      {"", false, B, {}},
+      {"-A", false, A, {}},
+      {"-A -K 3 5", false, A, {3, 5}},
+      {"-K 3  5", false, B, {3, 5}},            // two blanks: an empty token between
+      {"-K 0 21 X 2.9", false, B, {2}},         // out of range, no digits, rounded down
+      {"-K 3 -A 5", false, A, {3}},             // the list ends at the next "-"
+      {"-K 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20", false, B,
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
-      {"-K3 7", false, "B", {3, 7}},
-      {"-K 11", false, "B", {11}},
-      {"-K", false, "B", {}},
-      {"XYZ-A", false, "A", {}},                  // found anywhere, not by position
-      {"-K 4 -K 6", false, "B", {4}},             // only after the first -K
-      {"-A -K 3 ?", true, "B", {}},               // "?" anywhere: nothing else is applied
-      {"?", true, "B", {}},
+      {"-K3 7", false, B, {3, 7}},
+      {"-K 11", false, B, {11}},
+      {"-K", false, B, {}},
+      {"XYZ-A", false, A, {}},                  // found anywhere, not by position
+      {"-K 4 -K 6", false, B, {4}},             // only after the first -K
+      {"-A -K 3 ?", true, B, {}},               // "?" anywhere: nothing else is applied
+      {"?", true, B, {}},
   };
   for (const auto& c : cases) {
     Trainer t;

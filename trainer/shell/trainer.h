@@ -9,12 +9,16 @@
 #include "common/step_text.h"
 #include "platform/machine/machine.h"
 
+// The input a program's input step reads: the digital input (42h) or the
+// A/D converter (32h).
+enum class InputUnit { kDigital, kAnalog };
+
 struct Trainer {
   // ---- program table ----
   StepTexts Steps{};
   int CurrentLine = 1;
   std::string ProgramName;
-  std::array<double, 21> StepCount{};
+  std::array<int, 21> StepCount{};  // a counter step's passes so far
   std::array<int, 9> OutputState{};
 
   // ---- status fields (travel in the hand-over file) ----
@@ -27,7 +31,7 @@ struct Trainer {
 
   // ---- shell ----
   std::string DataDir;          // "" or a DOS path ending with "\"
-  std::string InputDevice = "B";  // "B" digital, "A" the A/D converter
+  InputUnit InputDevice = InputUnit::kDigital;  // what the input step offers (-A: the A/D converter)
   std::array<int, 21> FunctionDisabled{};
   std::array<std::string, 21> FunctionLabel{};
   int KeyPage = 0;
@@ -37,16 +41,16 @@ struct Trainer {
   // ---- run engine ----
   int CurrentStep = 0;
   int NextStep = 0;
-  int CalledActive = 0;
+  bool CalledActive = false;
   int ReturnStep = 0;
   StepTexts CallerSteps{};
   StepTexts CalledSteps{};
   int OutputStepsRun = 0;
-  int KeepOutputPanel = 0;
-  int UsesOutputs = 0;
-  int UsesDigitalInput = 0;
-  int UsesAnalogInput = 0;
-  int QuietEnd = 0;
+  bool KeepOutputPanel = false;
+  bool UsesOutputs = false;
+  bool UsesDigitalInput = false;
+  bool UsesAnalogInput = false;
+  bool QuietEnd = false;
   std::string CallerProgramName;  // ProgramName of the caller while a called program runs
 
   // ---- ports ----

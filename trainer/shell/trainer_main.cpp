@@ -79,7 +79,7 @@ void TrainerMain(platform::Machine& m) {
   // The port numbers are named where they are used; the machine has the one
   // 640 x 400 graphics screen.
   t.DataDir = DataDirFrom(m.Environ("rkdata"), m.Environ("RKDATA"));
-  t.InputDevice = "B";
+  t.InputDevice = InputUnit::kDigital;
   t.ProgramName.clear();
   t.LogSwitch = "LOG=OFF";
   t.FunctionDisabled.fill(0);
