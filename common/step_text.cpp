@@ -61,6 +61,17 @@ AdTest AdTestOf(std::string_view text) {
   return AdTest::kNone;
 }
 
+bool AdStepJumps(std::string_view text, double volts) {
+  const float reading = static_cast<float>(volts);
+  const float threshold = static_cast<float>(AdThreshold(text));
+  switch (AdTestOf(text)) {
+    case AdTest::kAtLeast: return reading > threshold;
+    case AdTest::kBelow: return reading <= threshold;
+    case AdTest::kNone: break;
+  }
+  return false;
+}
+
 double JumpTarget(StepKind kind, std::string_view text) {
   switch (kind) {
     case StepKind::kCounter:

@@ -42,6 +42,9 @@ bool InputWantsOff(std::string_view text);
 enum class AdTest { kNone, kAtLeast, kBelow };  // 以上: above it; 未満: at or below it
 double AdThreshold(std::string_view text);
 AdTest AdTestOf(std::string_view text);
+// The A/D step jumps for this reading: compared in single precision, as the
+// reading is computed (a reading equal to the threshold jumps only for 未満).
+bool AdStepJumps(std::string_view text, double volts);
 // The step a counter, an input or a jump goes to (0 for the other kinds).
 double JumpTarget(StepKind kind, std::string_view text);
 // マイ: the name of the saved program it calls.

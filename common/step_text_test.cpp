@@ -97,6 +97,18 @@ TEST(StepTextTest, NamedReadersTakeEachFieldWhereItsKindKeepsIt) {
   EXPECT_EQ(AdTestOf(S(u8"入力2.5V")), AdTest::kNone);
   EXPECT_DOUBLE_EQ(JumpTarget(StepKind::kAnalogInput, below), 7);
 
+  // The A/D test as the trainer and the simulators make it: a reading equal to
+  // the threshold jumps only for 未満; a reading of 0.0196 V steps.
+  struct AdCase {
+    const char8_t* text;
+    double volts;
+    bool jumps;
+  } ad_cases[] = {
+      {u8"入力2.5V以上", 2.5, false}, {u8"入力2.5V以上", 0.0196f * 128, true}, {u8"入力2.5V未満", 2.5, true},
+      {u8"入力2.5V未満", 0.0196f * 128, false}, {u8"入力0.0V以上", 0, false}, {u8"入力2.5V", 4.9, false},
+  };
+  for (const AdCase& c : ad_cases) EXPECT_EQ(AdStepJumps(S(c.text), c.volts), c.jumps) << c.volts;
+
   EXPECT_DOUBLE_EQ(JumpTarget(StepKind::kJump, S(u8"飛べ→20へ")), 20);
   EXPECT_DOUBLE_EQ(JumpTarget(StepKind::kTime, S(u8"時間　15秒待つ")), 0);  // a time step goes nowhere
   EXPECT_EQ(MyCommandName(S(u8"マイ命令  ｱｲｳ")), S(u8"ｱｲｳ"));

@@ -107,13 +107,8 @@ void InputStep(Plant& p, platform::Machine& m, const std::string& text) {
 void AnalogInputStep(Plant& p, platform::Machine& m, const std::string& text) {
   const PlantProfile& profile = ProfileOf(p.Number);
   if (!profile.ad_input_refusal.empty()) Refuse(m, "ad", profile.ad_input_refusal);
-  const float volts = static_cast<float>(p.AdVolts);
-  const float threshold = static_cast<float>(AdThreshold(text));
-  const AdTest test = AdTestOf(text);
-  bool jump = false;
-  if (test == AdTest::kAtLeast) jump = volts > threshold;
-  if (test == AdTest::kBelow) jump = volts <= threshold;
-  p.NextStep = jump ? static_cast<int>(JumpTarget(StepKind::kAnalogInput, text)) : p.CurrentStep + 1;
+  p.NextStep = AdStepJumps(text, p.AdVolts) ? static_cast<int>(JumpTarget(StepKind::kAnalogInput, text))
+                                            : p.CurrentStep + 1;
 }
 
 }  // namespace

@@ -53,15 +53,8 @@ void AnalogInputStep(Trainer& t, platform::Machine& m) {
   FlashAnalogWire(t, m, kFlash);
   platform::WaitRetraces(m, 3);
   FlashAnalogWire(t, m, kRest);
-  // Compared in single precision, as the reading is computed.
-  const float volts = static_cast<float>(t.AdVolts);
-  const float threshold = static_cast<float>(AdThreshold(s));
-  const AdTest test = AdTestOf(s);
   const int target = StepNumber(JumpTarget(StepKind::kAnalogInput, s));
-  bool jump = false;
-  if (test == AdTest::kAtLeast) jump = volts > threshold;
-  if (test == AdTest::kBelow) jump = volts <= threshold;
-  t.NextStep = jump ? target : t.CurrentStep + 1;
+  t.NextStep = AdStepJumps(s, t.AdVolts) ? target : t.CurrentStep + 1;
 }
 
 }  // namespace
