@@ -128,7 +128,7 @@ bool HoldingKeys(const MachineCore& c) {
 
 }  // namespace
 
-void TakeEvents(MachineCore& c) {
+bool TakeEvents(MachineCore& c) {
   // Noted by a signal handler; acted on here, between two actions. It
   // stays pending, so a handler that swallows the end cannot keep the kit.
   if (const int sig = PendingEndSignal()) EndKitNow(c, 128 + sig);
@@ -139,12 +139,15 @@ void TakeEvents(MachineCore& c) {
   }
   for (HostEvent& ev : c.backend->PollEvents(static_cast<double>(HostNs(c.clock)) / kNsPerSecond))
     c.events.push_back(std::move(ev));
+  bool handled = false;
   while (!c.events.empty()) {
     if (c.events.front().kind == HostEvent::Kind::kKey && HoldingKeys(c) && !c.clock.paused) break;
     HostEvent ev = std::move(c.events.front());
     c.events.pop_front();
     HandleEvent(c, ev);
+    handled = true;
   }
+  return handled;
 }
 
 void ServeTraps(MachineCore& c) {
@@ -171,11 +174,13 @@ namespace {
 // The chart moves on by a step while any change is still in its span; once
 // all its lines are flat the picture stands, and costs nothing. (The state
 // the machine started in is drawn from the chart's left edge.)
+bool ChartMoving(const MachineCore& c) {
+  return c.backend->ShowsChart() && c.chart.samples.size() >= 2 &&
+         NowNs(c.clock) - c.chart.samples.back().ns <= kChartSpanNs + kChartStepNs;
+}
+
 void ChartMoved(MachineCore& c) {
-  if (!c.backend->ShowsChart() || c.chart.samples.size() < 2) return;
-  const std::int64_t now = NowNs(c.clock);
-  const std::int64_t step = now / kChartStepNs;
-  if (step != c.chart_shown_step && now - c.chart.samples.back().ns <= kChartSpanNs + kChartStepNs) c.dirty = true;
+  if (ChartMoving(c) && NowNs(c.clock) / kChartStepNs != c.chart_shown_step) c.dirty = true;
 }
 
 }  // namespace
@@ -199,7 +204,7 @@ void PresentIfDue(MachineCore& c) {
     c.backend->PresentPlanes(c.text, c.graphics, *board);
   } else {
     Frame& frame = *c.frame;
-    ComposeFrame(c.text, c.graphics, frame);
+    ComposeChangedRows(c.text, c.graphics, frame, *c.frame_from);
     c.backend->Present(frame, *board);
   }
   c.dirty = false;
@@ -277,6 +282,35 @@ void PassTime(MachineCore& c, std::int64_t until_ns, bool end_on_key) {
     } else if (c.clock.real) {
       TakeEvents(c);  // keeps the window answering; handlers wait for the next call
     }
+  }
+}
+
+// The longest idle sleep on the real clock. Nothing the idle screens show
+// changes on its own; a signal wakes the backend's wait at once.
+constexpr std::int64_t kIdleBoundNs = kNsPerSecond;
+
+void IdleWaitReal(MachineCore& c) {
+  for (;;) {
+    if (c.clock.paused) {
+      HoldWhilePaused(c);
+      continue;
+    }
+    PresentIfDue(c);
+    const std::int64_t host = HostNs(c.clock);
+    std::int64_t wait = kIdleBoundNs;
+    if (c.dirty) wait = std::max<std::int64_t>(c.next_frame_ns - host, 1'000'000);
+    if (ChartMoving(c)) wait = std::min(wait, HostSpan(c.clock, kChartStepNs));
+    // Keys held back for the program to read SHIFT first are let in on time.
+    if (!c.events.empty()) wait = std::min(wait, std::max<std::int64_t>(HostNsAt(c.clock, c.keys.shift_hold_until_ns) - host, 1'000'000));
+    // A board on a serial line answers in its own time: its reports are read
+    // at the pace of the retrace.
+    if (c.device) wait = std::min(wait, kFrameNs);
+    c.backend->WaitForEvent(static_cast<double>(wait) / kNsPerSecond);
+    const bool handled = TakeEvents(c);
+    const bool served = !c.keys.pending_traps.empty();
+    ServeTraps(c);
+    if (handled || served || !c.keys.buffer.empty()) return;
+    if (c.device) return;  // its readings may have changed what the program sees
   }
 }
 

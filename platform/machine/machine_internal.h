@@ -21,8 +21,9 @@ void Boundary(MachineCore& c);
 void BoundaryInPrintRun(MachineCore& c);
 // Headless: throws EndProgramRequest{0} once the script's last second is over.
 void CheckScriptEnd(const MachineCore& c);
-// Takes the backend's due events and handles them; runs no handler.
-void TakeEvents(MachineCore& c);
+// Takes the backend's due events and handles them; runs no handler. True
+// when it handled one.
+bool TakeEvents(MachineCore& c);
 // Runs the handlers of pending trapped keys (nested; not re-entered).
 void ServeTraps(MachineCore& c);
 void PresentIfDue(MachineCore& c);
@@ -30,6 +31,11 @@ void PresentIfDue(MachineCore& c);
 // way and the wait ends when a key waits in the buffer; without, events are
 // taken in but their handlers wait for the next call.
 void PassTime(MachineCore& c, std::int64_t until_ns, bool end_on_key);
+// The idle key wait on the real clock: sleeps until something the program
+// can see has changed (a key in the buffer, a trap served, the SHIFT state or
+// any other host event), a frame or a step of a moving chart is due, or a
+// long bound has passed.
+void IdleWaitReal(MachineCore& c);
 // Virtual time only: moves the clock on.
 void Advance(MachineCore& c, std::int64_t ns);
 

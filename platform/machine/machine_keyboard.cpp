@@ -18,12 +18,12 @@ std::string TakeKey(MachineCore& c) {
   return k;
 }
 
-// Until the next host event or frame (virtual: the next script item's time,
-// or a frame later when there is none).
+// Until something the program can see changes (virtual: the next script
+// item's time, or a frame later when there is none).
 void IdleSleep(MachineCore& c) {
   const std::int64_t now = NowNs(c.clock);
   if (c.clock.real) {
-    PassTime(c, now + kFrameNs, true);
+    IdleWaitReal(c);
     return;
   }
   // Worked out on the script's clock, then as the machine time it comes at.
