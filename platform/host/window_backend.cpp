@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/host/window_board.h"
+#include "platform/host/window_display_wait.h"
 #include "platform/host/window_text_input.h"
 #include "platform/machine/control_keys.h"
 
@@ -27,8 +29,11 @@ constexpr double kBellHz = 2000;
 constexpr double kBellSeconds = 0.08;
 // Queued sound beyond this is dropped rather than lagging behind the screen.
 constexpr double kMaxQueuedSeconds = 0.5;
-// The longest wait for host events in one go (see WaitForEvent).
+// The longest wait for host events in one go when SDL does the waiting (see
+// WaitForEvent); waiting on the display connection itself, end signals wake
+// the wait and a second is only a bound.
 constexpr double kSignalSlice = 0.25;
+constexpr double kDisplayWaitBound = 1.0;
 // How often the display connection is read while the machine polls.
 constexpr Uint64 kPumpIntervalMs = 1;
 
@@ -73,6 +78,7 @@ class WindowBackend final : public Backend {
       throw std::runtime_error("cannot open the window: " + why);
     }
     SDL_SetWindowMinimumSize(window_, kCanvasW / 2, kCanvasH / 2);
+    display_wait_.emplace(window_);
     const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
     driver_waits_ = driver != "dummy" && driver != "offscreen";
     SDL_StartTextInput();
@@ -90,17 +96,27 @@ class WindowBackend final : public Backend {
   // the display: the screen rows that differ, the board when its state did.
   void Present(const Frame& frame, const BoardState& board) override {
     std::vector<SDL_Rect> changed;
+    // Rows of bands the machine did not compose anew are as they were shown.
+    const auto same = [&](int y) {
+      return shown_ && (!frame.redone[static_cast<std::size_t>(y / (kScreenH / kTextRows))] || SameRow(frame, y));
+    };
     for (int y = 0; y < kScreenH;) {
-      if (shown_ && SameRow(frame, y)) {
+      if (same(y)) {
         ++y;
         continue;
       }
       const int top = y;
-      while (y < kScreenH && !(shown_ && SameRow(frame, y))) ++y;
-      const std::size_t first = static_cast<std::size_t>(top) * kScreenW;
-      std::memcpy(&frame_.index[first], &frame.index[first], static_cast<std::size_t>(y - top) * kScreenW);
-      window::DrawScreenRows(frame_, top, y - 1, canvas_);
-      changed.push_back(SDL_Rect{0, top, kScreenW, y - top});
+      while (y < kScreenH && !same(y)) ++y;
+      // An animation changes a small part of a few rows: only the columns
+      // that differ are converted and sent.
+      int left = 0, right = kScreenW - 1;
+      if (shown_) ChangedColumns(frame, top, y, left, right);
+      for (int r = top; r < y; ++r) {
+        const std::size_t at = static_cast<std::size_t>(r) * kScreenW + static_cast<std::size_t>(left);
+        std::memcpy(&frame_.index[at], &frame.index[at], static_cast<std::size_t>(right - left + 1));
+      }
+      window::DrawScreenArea(frame_, top, y - 1, left, right, canvas_);
+      changed.push_back(SDL_Rect{left, top, right - left + 1, y - top});
     }
     if (!shown_ || !(board == board_)) {
       // The chart moves on by a step many times a second: alone, only its strip.
@@ -127,7 +143,7 @@ class WindowBackend final : public Backend {
     // (a wait has just read it), otherwise only what is queued is taken.
     const Uint64 now = SDL_GetTicks64();
     if (now - last_pump_ >= kPumpIntervalMs) {
-      SDL_PumpEvents();
+      if (!display_wait_->Known() || display_wait_->HasInput(0)) SDL_PumpEvents();
       last_pump_ = now;
     }
     SDL_Event e;
@@ -141,6 +157,18 @@ class WindowBackend final : public Backend {
   void WaitForEvent(double max_seconds) override {
     if (!pending_.empty()) return;
     PauseIdleAudio();
+    if (display_wait_->Known()) {
+      // The connection is read only when it has something: a wake with
+      // nothing to read costs one poll.
+      const double bound = max_seconds > 0 ? std::min(max_seconds, kDisplayWaitBound) : 0.0;  // NaN: no wait
+      if (display_wait_->HasInput(static_cast<int>(std::ceil(bound * 1000)))) {
+        SDL_PumpEvents();
+        SDL_Event e;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e);
+      }
+      last_pump_ = SDL_GetTicks64();
+      return;
+    }
     // SDL cannot wait on the end signals' pipe: a long wait is cut into
     // slices so that a signal is acted on within a slice.
     const double wait = max_seconds > 0 ? std::min(max_seconds, kSignalSlice) : 0.0;  // NaN waits not at all
@@ -171,6 +199,23 @@ class WindowBackend final : public Backend {
     audio_ = 0;
     window_ = nullptr;
     SDL_Quit();
+  }
+
+  // The first and last column in which rows top..bottom-1 differ from the
+  // frame shown (rows known to differ).
+  void ChangedColumns(const Frame& frame, int top, int bottom, int& left, int& right) const {
+    left = kScreenW - 1;
+    right = 0;
+    for (int r = top; r < bottom; ++r) {
+      const std::uint8_t* now = &frame.index[static_cast<std::size_t>(r) * kScreenW];
+      const std::uint8_t* was = &frame_.index[static_cast<std::size_t>(r) * kScreenW];
+      int a = 0;
+      while (a < left && now[a] == was[a]) ++a;
+      int b = kScreenW - 1;
+      while (b > right && now[b] == was[b]) --b;
+      left = std::min(left, a);
+      right = std::max(right, b);
+    }
   }
 
   bool SameRow(const Frame& frame, int y) const {
@@ -421,6 +466,7 @@ class WindowBackend final : public Backend {
   window::Canvas canvas_;
   std::vector<int> source_col_;
   bool driver_waits_ = true;
+  std::optional<window::DisplayWait> display_wait_;
   Uint64 last_pump_ = 0;
   std::vector<HostEvent> pending_;
   bool left_shift_ = false;

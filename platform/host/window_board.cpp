@@ -225,13 +225,17 @@ void DrawBoard(const BoardState& b, Canvas& c) {
   DrawControls(b, c);
 }
 
-void DrawScreenRows(const Frame& frame, int top, int bottom, Canvas& out) {
+void DrawScreenArea(const Frame& frame, int top, int bottom, int left, int right, Canvas& out) {
   out.resize(static_cast<std::size_t>(kCanvasW) * kCanvasH);
   std::uint32_t palette[8];
   for (int i = 0; i < 8; ++i) palette[i] = 0xFF000000u | PaletteRgb(i);
   for (int y = std::max(top, 0); y <= std::min(bottom, kScreenH - 1); ++y)
-    for (int x = 0; x < kScreenW; ++x)
+    for (int x = std::max(left, 0); x <= std::min(right, kScreenW - 1); ++x)
       out[static_cast<std::size_t>(y * kCanvasW + x)] = palette[frame.index[static_cast<std::size_t>(y * kScreenW + x)] & 7];
+}
+
+void DrawScreenRows(const Frame& frame, int top, int bottom, Canvas& out) {
+  DrawScreenArea(frame, top, bottom, 0, kScreenW - 1, out);
 }
 
 void DrawCanvas(const Frame& frame, const BoardState& board, Canvas& out) {

@@ -26,6 +26,8 @@ void DrawCanvas(const Frame& frame, const BoardState& board, Canvas& out);
 // (0..399), and the board beside and below the screen (the chart and the
 // clock's controls too).
 void DrawScreenRows(const Frame& frame, int top, int bottom, Canvas& out);
+// Columns left..right of those rows only.
+void DrawScreenArea(const Frame& frame, int top, int bottom, int left, int right, Canvas& out);
 void DrawBoard(const BoardState& board, Canvas& out);
 // The timing chart alone, in its strip under the screen (kChartTop..).
 inline constexpr int kChartTop = kScreenH;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -78,19 +79,57 @@ std::uint32_t PaletteRgb(int colour) {
   return ((c & 4) ? 0xFF0000u : 0u) | ((c & 2) ? 0x00FF00u : 0u) | ((c & 1) ? 0x0000FFu : 0u);
 }
 
-void ComposeFrame(const TextPlane& t, const GraphicsPlane& g, Frame& out) {
-  out.index = g.pixels;
-  for (int r = 1; r <= kTextRows; ++r)
-    for (int c = 1; c <= kTextCols; ++c) {
-      const TextCell& cell = t.At(r, c);
-      if (!cell.trail) DrawCell(cell, r, c, out);
-    }
-  if (t.cursor_on && t.row >= 1 && t.row <= kTextRows && t.col >= 1 && t.col <= kTextCols) {
+namespace {
+
+bool CursorShown(const TextPlane& t) {
+  return t.cursor_on && t.row >= 1 && t.row <= kTextRows && t.col >= 1 && t.col <= kTextCols;
+}
+
+// One text row's band of the picture: its graphics, its cells, the cursor
+// when it stands in this row.
+void ComposeRow(const TextPlane& t, const GraphicsPlane& g, int r, Frame& out) {
+  const std::size_t first = static_cast<std::size_t>((r - 1) * kCellH) * kScreenW;
+  std::copy_n(g.pixels.begin() + static_cast<std::ptrdiff_t>(first), kCellH * kScreenW,
+              out.index.begin() + static_cast<std::ptrdiff_t>(first));
+  for (int c = 1; c <= kTextCols; ++c) {
+    const TextCell& cell = t.At(r, c);
+    if (!cell.trail) DrawCell(cell, r, c, out);
+  }
+  if (CursorShown(t) && t.row == r) {
     const int x0 = (t.col - 1) * kCellW;
     const int y0 = (t.row - 1) * kCellH;
     for (int y = 14; y < kCellH; ++y)
       for (int x = 0; x < kCellW; ++x) PutPixel(out, x0 + x, y0 + y, kCursorColour);
   }
+}
+
+}  // namespace
+
+void ComposeFrame(const TextPlane& t, const GraphicsPlane& g, Frame& out) {
+  for (int r = 1; r <= kTextRows; ++r) ComposeRow(t, g, r, out);
+  out.redone.fill(true);
+}
+
+void ComposeChangedRows(const TextPlane& t, const GraphicsPlane& g, Frame& out, ComposedFrom& from) {
+  const int cursor_row = CursorShown(t) ? t.row : 0;
+  const int cursor_col = CursorShown(t) ? t.col : 0;
+  for (int r = 1; r <= kTextRows; ++r) {
+    const auto cells = t.cells.begin() + (r - 1) * kTextCols;
+    const auto seen_cells = from.cells.begin() + (r - 1) * kTextCols;
+    const std::size_t first = static_cast<std::size_t>((r - 1) * kCellH) * kScreenW;
+    const bool cursor_here = r == cursor_row || r == from.cursor_row;
+    const bool same = from.valid && std::equal(cells, cells + kTextCols, seen_cells) &&
+                      std::memcmp(&g.pixels[first], &from.pixels[first], static_cast<std::size_t>(kCellH) * kScreenW) == 0 &&
+                      !(cursor_here && (cursor_row != from.cursor_row || cursor_col != from.cursor_col));
+    out.redone[static_cast<std::size_t>(r - 1)] = !same;
+    if (same) continue;
+    ComposeRow(t, g, r, out);
+    std::copy(cells, cells + kTextCols, seen_cells);
+    std::memcpy(&from.pixels[first], &g.pixels[first], static_cast<std::size_t>(kCellH) * kScreenW);
+  }
+  from.cursor_row = cursor_row;
+  from.cursor_col = cursor_col;
+  from.valid = true;
 }
 
 std::string TextSnapshot(const TextPlane& t) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -177,6 +178,35 @@ TEST(Frame, PngIsExactAndDecodable) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), png);
   EXPECT_THROW(WritePng(s->frame, (dir / "missing" / "shot.png").string()), std::runtime_error);
   std::filesystem::remove_all(dir);
+}
+
+
+// The frame redone only where it changed is the frame composed whole, after
+// every kind of change: graphics in one band, text, a scroll, the cursor
+// moving, switched off and on.
+TEST(Frame, ComposingChangedRowsGivesTheWholePicture) {
+  auto s = MakeScreen();
+  auto whole = std::make_unique<Frame>();
+  auto from = std::make_unique<ComposedFrom>();
+  const std::function<void(Screen&)> changes[] = {
+      [](Screen&) {},
+      [](Screen& x) { GFillBox(x.graphics, 100, 40, 140, 60, 3); },
+      [](Screen& x) { TextLocate(x.text, 4, 10); TextPrint(x.text, sjis::Sjis(u8"出力 ABC")); },
+      [](Screen& x) { x.text.cursor_on = true; TextLocate(x.text, 7, 2); },
+      [](Screen& x) { TextLocate(x.text, 9, 30); },
+      [](Screen& x) { x.text.cursor_on = false; },
+      [](Screen& x) { GLine(x.graphics, 0, 0, 639, 399, 5); x.text.colour = 12; TextPrint(x.text, "Z"); },
+      [](Screen& x) { TextLocate(x.text, 25, 1); for (int i = 0; i < 3; ++i) TextNewLine(x.text); },
+      [](Screen& x) { GClear(x.graphics, 0); TextClearAll(x.text); },
+  };
+  int step = 0;
+  for (const auto& change : changes) {
+    change(*s);
+    ComposeChangedRows(s->text, s->graphics, s->frame, *from);
+    ComposeFrame(s->text, s->graphics, *whole);
+    ASSERT_TRUE(s->frame.index == whole->index) << "after change " << step;
+    ++step;
+  }
 }
 
 }  // namespace

@@ -114,7 +114,8 @@ struct MachineCore {
   std::deque<HostEvent> events;              // taken from the backend, not yet handled
   std::optional<std::int64_t> script_end_ns; // headless: when the process ends (host time)
   bool dirty = true;                         // screen or board changed since the last frame
-  std::unique_ptr<Frame> frame = std::make_unique<Frame>();  // composed anew for each frame shown
+  std::unique_ptr<Frame> frame = std::make_unique<Frame>();  // the frame shown, redone where it changed
+  std::unique_ptr<ComposedFrom> frame_from = std::make_unique<ComposedFrom>();
   std::int64_t next_frame_ns = 0;            // host time
   // Program names the host knows (upper case, no ".EXE").
   std::vector<std::string> programs{"RIKORO", "PLANT1", "PLANT2", "PLANT3", "PLANT4",

@@ -18,6 +18,7 @@ struct TextCell {
   std::uint8_t colour = 7;
   bool wide = false;
   bool trail = false;
+  bool operator==(const TextCell&) const = default;
 };
 
 struct TextPlane {
