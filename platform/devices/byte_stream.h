@@ -19,6 +19,9 @@ class ByteStream {
   virtual int SignalFd() const { return -1; }
 };
 
+// The words an opener's error holds when another program has the line.
+inline constexpr const char* kLineBusy = "in use by another program";
+
 // Opens the line again and again (at start, after an unplug); nullptr with
 // `error` set when it cannot be opened now.
 using StreamOpener = std::function<std::unique_ptr<ByteStream>(std::string& error)>;

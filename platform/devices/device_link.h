@@ -11,4 +11,11 @@ enum class DeviceLink {
   kUnplugged,  // the line cannot be opened or went away
 };
 
+// Why a real device is not there, for the board panel.
+enum class DeviceTrouble {
+  kNone,
+  kCannotOpen,  // no such device, no permission, no GPIO chip or lines
+  kBusy,        // another program (another kit) has it
+};
+
 }  // namespace platform

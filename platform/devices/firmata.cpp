@@ -1,5 +1,7 @@
 #include "platform/devices/firmata.h"
 
+#include <algorithm>
+
 namespace platform::devices {
 
 using namespace firmata;
@@ -82,6 +84,9 @@ void SetUp(FirmataBoard& b, Bytes& out) {
   };
   for (int pin : b.pins.out) mode(pin, kModeOutput);
   mode(b.pins.in, kModeInput);
+  // A session before may have left the analog pin digital: it reports
+  // only in analog mode.
+  if (b.pins.ad_pin >= 0) mode(b.pins.ad_pin, kModeAnalog);
   b.sent.fill(-1);
   SendPorts(b, out, true);  // outputs as they are, the pull-up on
   out.insert(out.end(), {static_cast<std::uint8_t>(kReportDigital | ((b.pins.in / 8) & 0x0F)), 1});
@@ -131,7 +136,7 @@ void ParseFirmata(FirmataParser& p, std::span<const std::uint8_t> in, std::vecto
   }
 }
 
-void FirmataHello(FirmataBoard& b, Bytes& out) {
+void FirmataHello(FirmataBoard& b, Bytes& out, bool all_off) {
   const PinMap pins = b.pins;
   const std::uint8_t outputs = b.outputs;
   const int resets = b.resets;
@@ -140,8 +145,35 @@ void FirmataHello(FirmataBoard& b, Bytes& out) {
   b.outputs = outputs;
   b.resets = resets;
   b.sent.fill(-1);
-  out.push_back(kReportVersion);
+  if (all_off) {
+    const Bytes off = FirmataAllOff(pins);
+    out.insert(out.end(), off.begin(), off.end());
+  }
+  out.insert(out.end(), {kReportVersion, kStartSysex, kReportFirmware, kEndSysex});
+  b.asked_version = b.asked_name = true;
 }
+
+namespace {
+
+// A version or a name after the set-up that nobody asked for: the board has
+// started again, with its pins at their defaults.
+void StartedAgain(FirmataBoard& b) {
+  ++b.resets;
+  b.set_up = false;
+  b.version_seen = b.name_seen = false;
+  b.input_seen = b.analog_seen = false;
+}
+
+// The name report: F0 79 major minor, then the name in 7-bit pairs, F7.
+void TakeName(FirmataBoard& b, const Bytes& sysex) {
+  b.name_seen = true;
+  b.name_major = sysex.size() >= 3 ? sysex[1] : 0;
+  b.firmware.clear();
+  for (std::size_t i = 3; i + 1 < sysex.size(); i += 2)
+    b.firmware += static_cast<char>((sysex[i] & 0x7F) | (sysex[i + 1] & 0x01) << 7);
+}
+
+}  // namespace
 
 bool FirmataReceive(FirmataBoard& b, std::span<const std::uint8_t> in, Bytes& out) {
   std::vector<FirmataMessage> messages;
@@ -152,12 +184,16 @@ bool FirmataReceive(FirmataBoard& b, std::span<const std::uint8_t> in, Bytes& ou
   for (const FirmataMessage& m : messages) {
     switch (m.kind) {
       case FirmataMessage::Kind::kVersion:
-        // A board that starts again announces its version: its pins are
-        // back at their defaults, so the set-up is sent again.
-        if (FirmataConnected(b)) ++b.resets;
+        if (b.set_up && b.asked_version) {
+          b.asked_version = false;  // the answer to the hello, after the board's own announcement
+          break;
+        }
+        // Before the set-up a version may be the answer or the board's own
+        // announcement: the query stays open until the reports come.
+        if (b.set_up) StartedAgain(b);
+        b.version_seen = true;
         b.major = m.value;
         b.minor = m.minor;
-        SetUp(b, out);
         break;
       case FirmataMessage::Kind::kDigital:
         if (b.set_up && m.channel == b.pins.in / 8) {
@@ -172,11 +208,24 @@ bool FirmataReceive(FirmataBoard& b, std::span<const std::uint8_t> in, Bytes& ou
         }
         break;
       case FirmataMessage::Kind::kSysex:
-        break;  // the firmware's name and anything else: not needed
+        if (m.sysex.empty() || m.sysex.front() != kReportFirmware) break;  // anything else: not needed
+        if (b.set_up && b.asked_name) {
+          b.asked_name = false;
+          break;
+        }
+        if (b.set_up) StartedAgain(b);
+        TakeName(b, m.sysex);
+        break;
     }
+    // Random bytes on the line are no board: protocol 2 in both reports.
+    if (!b.set_up && b.version_seen && b.name_seen && b.major == 2 && b.name_major == 2) SetUp(b, out);
   }
   return FirmataConnected(b) != was || FirmataInputOn(b) != input_was || b.analog != analog_was;
 }
+
+void FirmataQueriesSettled(FirmataBoard& b) { b.asked_version = b.asked_name = false; }
+
+int FirmataAdValue(const FirmataBoard& b) { return std::min(b.analog / 4, 254); }
 
 void FirmataSetOutputs(FirmataBoard& b, std::uint8_t outputs, Bytes& out) {
   b.outputs = outputs;

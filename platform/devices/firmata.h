@@ -55,6 +55,12 @@ struct FirmataBoard {
   PinMap pins;
   FirmataParser parser;
   int major = 0, minor = 0;  // the version it answered; 0 before
+  bool version_seen = false; // a version report since the hello (or the board's start)
+  bool name_seen = false;    // the firmware's name report, likewise
+  int name_major = 0;        // the protocol major the name report gave
+  std::string firmware;      // the firmware's name ("StandardFirmata.ino")
+  // Queries of the hello not yet answered: an answer is no restart.
+  bool asked_version = false, asked_name = false;
   bool set_up = false;       // pin modes and reports sent
   bool input_seen = false;   // the input's port has been reported since the set-up
   bool analog_seen = false;  // the analog channel has been reported since the set-up
@@ -65,13 +71,24 @@ struct FirmataBoard {
   int resets = 0;            // times the board announced itself again after the set-up
 };
 
-// Starts over on a fresh line: forgets the board's state, asks its version.
-void FirmataHello(FirmataBoard& b, Bytes& out);
-// Takes in received bytes; answers a version with the set-up (again after a
-// reset of the board). Returns true when anything the kit sees changed.
+// Starts over on a fresh line: forgets the board's state, asks its version
+// and its firmware's name; `all_off` first sends every output LOW, before
+// any answer (a board left lit by a kit that was killed goes dark even if
+// it never answers).
+void FirmataHello(FirmataBoard& b, Bytes& out, bool all_off = false);
+// Takes in received bytes. Once the board has given a version of protocol 2
+// and its firmware's name, the set-up goes out, once; a version or name
+// announced unasked after it is the board starting again, and the set-up
+// follows again. Returns true when anything the kit sees changed.
 bool FirmataReceive(FirmataBoard& b, std::span<const std::uint8_t> in, Bytes& out);
+// The hello's queries are over: a version or name from now on is unasked.
+void FirmataQueriesSettled(FirmataBoard& b);
 // Port 40h's byte: digital messages for the ports whose pins it changes.
 void FirmataSetOutputs(FirmataBoard& b, std::uint8_t outputs, Bytes& out);
+// The A/D value as port 32h reads it: 0-5 V is 0-254. The 10-bit reading is
+// divided by 4 and 255 is never reached, since the converter's 255 means
+// "no converter".
+int FirmataAdValue(const FirmataBoard& b);
 // Answered, set up, input and analog pin reported once.
 bool FirmataConnected(const FirmataBoard& b);
 // The input as the kit reads it: ON = high, or low with :pullup.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <thread>
 
 namespace platform::devices {
@@ -25,7 +26,10 @@ double FirmataDevice::Since(Clock::time_point t) const {
 void FirmataDevice::Note(const std::string& what) {
   if (trouble_.find(what) != std::string::npos) return;
   trouble_ += trouble_.empty() ? what : "; " + what;
+  news_ += news_.empty() ? what : "; " + what;
 }
+
+std::string FirmataDevice::TakeNews() { return std::exchange(news_, std::string()); }
 
 void FirmataDevice::Open() {
   tried_ = Clock::now();
@@ -35,13 +39,15 @@ void FirmataDevice::Open() {
     if (link_ != DeviceLink::kUnplugged || open_error_.empty()) Note("cannot be opened (" + error + ")");
     open_error_ = error;
     link_ = DeviceLink::kUnplugged;
+    why_unplugged_ = error.find(kLineBusy) != std::string::npos ? DeviceTrouble::kBusy : DeviceTrouble::kCannotOpen;
     return;
   }
+  why_unplugged_ = DeviceTrouble::kNone;
   signal_fd_ = stream_->SignalFd();
   link_ = DeviceLink::kWaiting;
   hello_ = heard_ = waiting_since_ = Clock::now();
   Bytes out;
-  FirmataHello(board_, out);
+  FirmataHello(board_, out, true);
   Send(out);
 }
 
@@ -84,7 +90,10 @@ void FirmataDevice::Poll() {
   Send(out);
   if (!stream_) return;
 
+  if (board_.version_seen && board_.major != 2)
+    Note("answers Firmata " + std::to_string(board_.major) + "." + std::to_string(board_.minor) + ", not 2.x");
   if (FirmataConnected(board_)) {
+    FirmataQueriesSettled(board_);  // their answers came before the reports
     // StandardFirmata reports the analog pin every few milliseconds: its
     // silence means a hung board. Without an analog pin there is no beat.
     if (board_.pins.ad >= 0 && Since(heard_) >= timing_.silence_seconds) {
@@ -97,6 +106,7 @@ void FirmataDevice::Poll() {
       return;
     }
     link_ = DeviceLink::kLive;
+    ever_live_ = true;
     return;
   }
   if (link_ == DeviceLink::kLive) {  // it reset: the set-up is on its way again
@@ -116,12 +126,12 @@ void FirmataDevice::Poll() {
   }
 }
 
-bool FirmataDevice::WaitLive(double seconds) {
+bool FirmataDevice::WaitLive(double seconds, const std::function<bool()>& stop) {
   const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   for (;;) {
     Poll();
     if (link_ == DeviceLink::kLive) return true;
-    if (Clock::now() >= until) return false;
+    if (Clock::now() >= until || (stop && stop())) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -130,7 +140,8 @@ Readings FirmataDevice::Read() const {
   Readings r;
   r.link = link_;
   r.input_on = FirmataInputOn(board_);
-  if (board_.pins.ad >= 0) r.ad = board_.analog / 4;  // 10 bits to 8: 0-5 V reads 0-255
+  if (board_.pins.ad >= 0) r.ad = FirmataAdValue(board_);
+  if (link_ == DeviceLink::kUnplugged && (!ever_live_ || why_unplugged_ == DeviceTrouble::kBusy)) r.trouble = why_unplugged_;
   return r;
 }
 

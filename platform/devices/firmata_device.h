@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/devices/byte_stream.h"
@@ -26,8 +27,9 @@ class FirmataDevice final : public IoDevice {
   FirmataDevice(const FirmataDevice&) = delete;
   FirmataDevice& operator=(const FirmataDevice&) = delete;
 
-  // Polls until the board is live or `seconds` have passed; true when live.
-  bool WaitLive(double seconds);
+  // Polls until the board is live, `seconds` have passed or `stop` says
+  // so; true when live.
+  bool WaitLive(double seconds, const std::function<bool()>& stop = {});
 
   std::string Name() const override { return name_; }
   void SetOutputs(std::uint8_t outputs) override;
@@ -36,6 +38,7 @@ class FirmataDevice final : public IoDevice {
   void AllOff() override;
   void AllOffFromSignal() noexcept override;
   std::string Trouble() const override;
+  std::string TakeNews() override;
 
   const FirmataBoard& Board() const { return board_; }
 
@@ -56,6 +59,9 @@ class FirmataDevice final : public IoDevice {
   Clock::time_point tried_{}, hello_{}, heard_{}, waiting_since_{};
   std::string open_error_;
   std::string trouble_;
+  std::string news_;  // notes not told yet
+  DeviceTrouble why_unplugged_ = DeviceTrouble::kNone;
+  bool ever_live_ = false;  // an unplugged cable needs no reason on the panel
   // For the signal path: a plain descriptor and the all-off bytes made once.
   std::atomic<int> signal_fd_{-1};
   std::array<std::uint8_t, 3 * firmata::kPorts> off_{};

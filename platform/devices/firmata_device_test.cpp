@@ -3,6 +3,14 @@
 #include "platform/devices/firmata_device.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
 
 #include "platform/devices/serial_stream.h"
 #include "platform/testkit/headless_machine.h"
@@ -38,8 +46,9 @@ TEST(FirmataDevice, OutputsInputAndAnalogOverTheLine) {
   EXPECT_EQ(fake.Mode(2), 1);
   EXPECT_EQ(fake.Mode(9), 1);
   EXPECT_EQ(fake.Mode(10), 0);
+  EXPECT_EQ(fake.Mode(14), 2);  // A0 in analog mode
   EXPECT_TRUE(d->Read().input_on);
-  EXPECT_EQ(d->Read().ad, 255);
+  EXPECT_EQ(d->Read().ad, 254);  // full scale: never the converter's "absent" 255
 
   d->SetOutputs(0x81);
   ASSERT_TRUE(fake.WaitFor([&] { return fake.Level(2) == 1 && fake.Level(9) == 1; }));
@@ -97,6 +106,110 @@ TEST(FirmataDevice, ABoardThatNeverAnswersIsReportedAndTheRestStillWorks) {
   std::string error;
   EXPECT_FALSE(OpenSerialStream("/dev/null", 57600, error));
   EXPECT_NE(error.find("not a serial device"), std::string::npos);
+}
+
+// A bare line on a pseudo-terminal: what the kit sends is kept, and the
+// other end says what the test wants (nothing, or noise).
+class RawLine {
+ public:
+  explicit RawLine(bool noise) {
+    char name[256];
+    termios raw{};
+    ::cfmakeraw(&raw);
+    if (::openpty(&master_, &slave_, name, &raw, nullptr) != 0) return;
+    path_ = name;
+    thread_ = std::thread([this, noise] {
+      std::mt19937 random(25);  // the same noise each run
+      while (!stop_) {
+        if (noise) {
+          std::uint8_t junk[64];
+          for (auto& b : junk) b = static_cast<std::uint8_t>(random());
+          [[maybe_unused]] const ssize_t n = ::write(master_, junk, sizeof junk);
+        }
+        std::uint8_t buf[256];
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) {
+          const ssize_t n = ::read(master_, buf, sizeof buf);
+          std::lock_guard lock(mu_);
+          if (n > 0) got_.insert(got_.end(), buf, buf + n);
+        }
+      }
+    });
+  }
+  ~RawLine() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    ::close(master_);
+    ::close(slave_);
+  }
+  std::string Path() const { return path_; }
+  Bytes Got() {
+    std::lock_guard lock(mu_);
+    return got_;
+  }
+
+ private:
+  int master_ = -1, slave_ = -1;
+  std::string path_;
+  std::atomic<bool> stop_{false};
+  std::mutex mu_;
+  Bytes got_;
+  std::thread thread_;
+};
+
+// Random bytes are no board: in three seconds of them the device never
+// takes the line for a live one, and the outputs never follow the noise.
+TEST(FirmataDevice, NoiseOnTheLineIsNeverALiveBoard) {
+  RawLine line(true);
+  auto d = Open(line.Path());
+  d->SetOutputs(0x01);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  int live = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    d->Poll();
+    if (d->Read().link == DeviceLink::kLive) ++live;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(live, 0);
+  const Bytes got = line.Got();
+  const Bytes on = {0x90, 0x04, 0x00};  // output 1 on: sent only by a set-up
+  EXPECT_TRUE(std::search(got.begin(), got.end(), on.begin(), on.end()) == got.end()) << "output 1 went out";
+}
+
+// A board that never answers still hears the all-off bytes, with (before)
+// the first query: a kit killed with its outputs on left them lit.
+TEST(FirmataDevice, ASilentBoardGetsTheAllOffBytesWithTheFirstQuery) {
+  RawLine line(false);
+  auto d = Open(line.Path());
+  const Bytes start = {0x90, 0x00, 0x00, 0x91, 0x00, 0x00, 0xF9};
+  for (int i = 0; i < 2000 && line.Got().size() < start.size(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const Bytes got = line.Got();
+  ASSERT_GE(got.size(), start.size());
+  EXPECT_EQ(Bytes(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(start.size())), start);
+}
+
+// A second device on a port that one has: refused at once (even as root,
+// where the exclusive open does not hold), and it sends the first one's
+// board nothing, not even the all-off bytes when it goes.
+TEST(FirmataDevice, ASecondDeviceOnTheSamePortIsRefusedAndSendsNothing) {
+  FakeFirmataBoard fake;
+  auto first = Open(fake.Path());
+  ASSERT_TRUE(first->WaitLive(10));
+  first->SetOutputs(0x01);
+  ASSERT_TRUE(fake.WaitFor([&] { return fake.Level(2) == 1; }));
+  fake.ClearEvents();
+  {
+    auto second = Open(fake.Path());
+    EXPECT_EQ(second->Read().link, DeviceLink::kUnplugged);
+    EXPECT_EQ(second->Read().trouble, platform::DeviceTrouble::kBusy);
+    EXPECT_NE(second->TakeNews().find("in use by another program"), std::string::npos);
+    second->Poll();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  first->Poll();
+  EXPECT_EQ(fake.Events(), std::vector<std::string>{});
+  EXPECT_EQ(fake.Level(2), 1);
+  EXPECT_EQ(first->Read().link, DeviceLink::kLive);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // header). There is no converter: the A/D value reads as unplugged.
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,7 +32,8 @@ std::unique_ptr<GpioLines> OpenGpiodLines(const std::string& chip, const PinMap&
 
 class GpioDevice final : public IoDevice {
  public:
-  GpioDevice(std::string name, PinMap pins, GpioOpener open);
+  // `retry_seconds`: how often lines that cannot be had are asked for again.
+  GpioDevice(std::string name, PinMap pins, GpioOpener open, double retry_seconds = 1.0);
   ~GpioDevice() override;
   GpioDevice(const GpioDevice&) = delete;
   GpioDevice& operator=(const GpioDevice&) = delete;
@@ -43,9 +45,12 @@ class GpioDevice final : public IoDevice {
   void AllOff() override;
   void AllOffFromSignal() noexcept override;
   std::string Trouble() const override { return trouble_; }
+  std::string TakeNews() override;
 
  private:
+  void Open();
   void Lost(const std::string& why);
+  void Note(const std::string& what);
 
   std::string name_;
   PinMap pins_;
@@ -55,6 +60,12 @@ class GpioDevice final : public IoDevice {
   std::uint8_t outputs_ = 0;
   bool input_high_ = false;
   std::string trouble_;
+  std::string news_;
+  std::string open_error_;
+  DeviceTrouble why_unplugged_ = DeviceTrouble::kNone;
+  bool ever_live_ = false;
+  double retry_seconds_;
+  std::chrono::steady_clock::time_point tried_{};
 };
 
 }  // namespace platform::devices

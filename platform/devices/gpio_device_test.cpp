@@ -76,4 +76,30 @@ TEST(GpioDevice, APulledUpSwitchReadsOnWhenLowAndLostLinesAreReported) {
   EXPECT_NE(missing.Trouble().find("cannot be opened (rikoro-nochip: "), std::string::npos) << missing.Trouble();
 }
 
+// A chip that is not there yet is told at once and asked for again, as a
+// Firmata line is; once it is there it gets the outputs the kit has set.
+TEST(GpioDevice, LinesThatCannotBeHadAreToldAndAskedForAgain) {
+  Chip chip;
+  bool there = false;
+  GpioDevice d("gpio gpiochip9", RaspberryPiPins(), [&](std::string& error) -> std::unique_ptr<GpioLines> {
+    if (!there) {
+      error = "gpiochip9: No such file or directory";
+      return nullptr;
+    }
+    return std::make_unique<FakeLines>(chip);
+  }, 0.0);
+  EXPECT_EQ(d.Read().link, DeviceLink::kUnplugged);
+  EXPECT_EQ(d.Read().trouble, platform::DeviceTrouble::kCannotOpen);
+  EXPECT_EQ(d.TakeNews(), "cannot be opened (gpiochip9: No such file or directory)");
+  d.SetOutputs(0x03);
+  d.Poll();
+  EXPECT_EQ(d.TakeNews(), "");  // told once
+  there = true;
+  chip.input_high = true;
+  d.Poll();
+  EXPECT_EQ(d.Read().link, DeviceLink::kLive);
+  EXPECT_EQ(chip.levels, (std::array<int, 8>{1, 1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(d.Read().input_on);
+}
+
 }  // namespace

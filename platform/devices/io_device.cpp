@@ -13,7 +13,8 @@ constexpr int kFirmataBaud = 57600;
 constexpr double kResetSeconds = 5.0;  // an Uno resets when its port opens
 }  // namespace
 
-std::unique_ptr<IoDevice> OpenIoDevice(const std::string& io, const std::string& pins) {
+std::unique_ptr<IoDevice> OpenIoDevice(const std::string& io, const std::string& pins,
+                                       const std::function<bool()>& stop) {
   if (io.empty() || io == "board") return nullptr;
   const std::size_t colon = io.find(':');
   const std::string kind = io.substr(0, colon);
@@ -22,7 +23,7 @@ std::unique_ptr<IoDevice> OpenIoDevice(const std::string& io, const std::string&
     throw std::invalid_argument("RIKORO_IO must be board, firmata:PATH or gpio:CHIP, not \"" + io + "\"");
   std::string error;
   const bool firmata = kind == "firmata";
-  const auto map = ParsePinMap(pins, firmata ? UnoPins() : RaspberryPiPins(), firmata, error);
+  const auto map = ParsePinMap(pins, firmata, error);
   if (!map) throw std::invalid_argument(error);
   if (firmata) {
     auto device = std::make_unique<FirmataDevice>("firmata " + where, *map, [where](std::string& why) {
@@ -30,7 +31,7 @@ std::unique_ptr<IoDevice> OpenIoDevice(const std::string& io, const std::string&
     });
     // So that the first step already sees the real input; a line that
     // cannot be opened at all is not waited for.
-    if (device->Read().link != DeviceLink::kUnplugged) device->WaitLive(kResetSeconds);
+    if (device->Read().link != DeviceLink::kUnplugged) device->WaitLive(kResetSeconds, stop);
     return device;
   }
   return std::make_unique<GpioDevice>("gpio " + where, *map,

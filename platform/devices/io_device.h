@@ -2,6 +2,7 @@
 // A real device behind ports 40h, 42h and 32h (RIKORO_IO): outputs 1-8,
 // the digital input and, where it has one, the A/D value.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +14,8 @@ namespace platform::devices {
 struct Readings {
   DeviceLink link = DeviceLink::kWaiting;
   bool input_on = false;
-  std::optional<int> ad;  // 0..255; nullopt: no converter
+  std::optional<int> ad;  // 0..254; nullopt: no converter
+  DeviceTrouble trouble = DeviceTrouble::kNone;  // why it is unplugged
 };
 
 class IoDevice {
@@ -32,11 +34,15 @@ class IoDevice {
   virtual void AllOffFromSignal() noexcept = 0;
   // What went wrong during the run, for the line on the terminal at the end; "" if nothing.
   virtual std::string Trouble() const = 0;
+  // What went wrong since the last call, to be told at once; "" if nothing.
+  virtual std::string TakeNews() = 0;
 };
 
 // "board" or "" (nullptr: the window's board is the device), "firmata:PATH",
 // "gpio:CHIP"; `pins` is RIKORO_PINS. Throws std::invalid_argument naming
-// the setting that cannot be used.
-std::unique_ptr<IoDevice> OpenIoDevice(const std::string& io, const std::string& pins);
+// the setting that cannot be used. The wait for a board that resets as its
+// port opens ends early when `stop` says so (an end signal came).
+std::unique_ptr<IoDevice> OpenIoDevice(const std::string& io, const std::string& pins,
+                                       const std::function<bool()>& stop = {});
 
 }  // namespace platform::devices

@@ -1,6 +1,7 @@
 #include "platform/devices/serial_stream.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -77,6 +78,13 @@ std::unique_ptr<ByteStream> OpenSerialStream(const std::string& path, int baud, 
     return nullptr;
   }
   auto stream = std::make_unique<SerialStream>(fd);
+  // One kit drives a board at a time. TIOCEXCL below does not hold for
+  // root; the lock does, and comes before anything touches the line, so a
+  // second kit changes nothing of the first one's.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    error = path + ": " + (errno == EWOULDBLOCK ? std::string(kLineBusy) + " (another kit?)" : std::strerror(errno));
+    return nullptr;
+  }
   termios t{};
   if (!::isatty(fd) || ::tcgetattr(fd, &t) != 0) {
     error = path + ": not a serial device";

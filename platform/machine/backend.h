@@ -54,6 +54,7 @@ struct BoardState {
   // input and A/D value above are what it reports.
   std::string device;
   DeviceLink link = DeviceLink::kLive;
+  DeviceTrouble trouble = DeviceTrouble::kNone;
   // The machine clock: rate 1/2^rate_shift, or standing still.
   int rate_shift = 0;
   bool paused = false;

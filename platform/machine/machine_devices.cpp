@@ -2,6 +2,7 @@
 // the board, and switching it off at the end.
 #include <iostream>
 
+#include "platform/machine/kit_end.h"
 #include "platform/machine/machine_internal.h"
 
 namespace platform::internal {
@@ -11,7 +12,7 @@ constexpr auto kPollEvery = std::chrono::microseconds(500);
 }  // namespace
 
 void AttachIoDevice(MachineCore& c) {
-  c.device = devices::OpenIoDevice(Env(c, "RIKORO_IO"), Env(c, "RIKORO_PINS"));
+  c.device = devices::OpenIoDevice(Env(c, "RIKORO_IO"), Env(c, "RIKORO_PINS"), [] { return PendingEndSignal() != 0; });
   if (c.device) {
     c.device_signals = devices::SignalOff(c.device.get());
     MachineCore* core = &c;
@@ -27,9 +28,13 @@ void PollDevice(MachineCore& c, bool now) {
   if (!now && t - c.device_polled < kPollEvery) return;
   c.device_polled = t;
   c.device->Poll();
+  // Told at once, as well as in the summary when the kit ends.
+  if (const std::string news = c.device->TakeNews(); !news.empty())
+    std::cerr << "rikoro: " << c.device->Name() << ": " << news << "\n";
   const devices::Readings r = c.device->Read();
   BoardState b = c.board;
   b.link = r.link;
+  b.trouble = r.trouble;
   if (r.link == DeviceLink::kLive) {
     b.input_on = r.input_on;
     b.ad_plugged = r.ad.has_value();

@@ -130,6 +130,7 @@ void FakeFirmataBoard::ResetLocked() {
   report_port_.assign(16, false);
   report_analog_.assign(16, false);
   pending_.clear();
+  in_sysex_ = false;
 }
 
 void FakeFirmataBoard::Reset() {
@@ -247,6 +248,21 @@ void FakeFirmataBoard::Serve() {
       const ssize_t n = ::read(fd, buf, sizeof buf);
       for (ssize_t i = 0; i < n; ++i) {
         const unsigned char b = buf[i];
+        if (in_sysex_) {
+          if (b == 0xF7) {
+            in_sysex_ = false;
+            if (pending_.size() == 2 && pending_[1] == 0x79 && !mute_) SendLocked({std::begin(kFirmware), std::end(kFirmware)});
+            pending_.clear();
+          } else if (!(b & 0x80)) {
+            pending_.push_back(b);
+          }
+          continue;
+        }
+        if (b == 0xF0) {
+          in_sysex_ = true;
+          pending_.assign(1, b);
+          continue;
+        }
         if (b & 0x80) pending_.assign(1, b);
         else if (!pending_.empty()) pending_.push_back(b);
         else continue;

@@ -1,7 +1,7 @@
 #pragma once
 // A StandardFirmata board for tests, on a pseudo-terminal: the kit opens
 // Path() as it would open /dev/ttyACM0. The board answers the version
-// query, takes pin modes and digital messages, reports the ports and
+// and firmware queries, takes pin modes and digital messages, reports the ports and
 // analog channels it is asked to, and can reset, go silent, be unplugged
 // and be plugged in again. Its own thread serves the line.
 #include <atomic>
@@ -71,6 +71,7 @@ class FakeFirmataBoard {
   std::vector<bool> report_analog_ = std::vector<bool>(16, false);
   std::vector<std::string> events_;
   std::vector<unsigned char> pending_;
+  bool in_sysex_ = false;  // between F0 and F7: only the firmware query is answered
   bool mute_ = false;
   std::atomic<bool> stop_{false};
   std::thread thread_;

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -162,7 +164,7 @@ TEST(SimulatedUno, StandardFirmataAnswersDrivesD2ToD9AndReportsD10AndA0) {
   uno.Say("ad 5000");
   EXPECT_TRUE(uno.WaitFor([&] {
     d.Poll();
-    return !d.Read().input_on && d.Read().ad == 255;
+    return !d.Read().input_on && d.Read().ad == 254;  // 5 V: full scale, the converter present
   }));
 #endif
 }
@@ -188,6 +190,115 @@ TEST(SimulatedUno, TheTrainersDefaultProgramLightsD2ToD9InTurn) {
     for (int level : {1, 0}) want.push_back("D" + std::to_string(pin) + " " + std::to_string(level));
   EXPECT_TRUE(uno.WaitFor([&] { return uno.Pins().size() >= want.size(); }));
   EXPECT_EQ(uno.Pins(), want);
+#endif
+}
+
+#ifdef UNO_RUNNER
+// The firmware on a simulated Uno, its serial port found; empty (with the
+// reason given to the test) when the image is not there.
+std::unique_ptr<SimulatedUno> StartUno() {
+  std::string why;
+  const std::string image = Image(why);
+  if (image.empty()) {
+    ADD_FAILURE() << why;
+    return nullptr;
+  }
+  auto uno = std::make_unique<SimulatedUno>(image);
+  if (uno->Pty().empty()) ADD_FAILURE() << "the simulated Uno has no serial port";
+  return uno;
+}
+
+std::unique_ptr<FirmataDevice> DeviceOn(const std::string& pty) {
+  return std::make_unique<FirmataDevice>("firmata " + pty, UnoPins(),
+                                         [pty](std::string& error) { return OpenSerialStream(pty, 57600, error); });
+}
+
+// Polls until the A/D value reads `value` (±slack), up to 30 s.
+bool ReadsAd(SimulatedUno& uno, FirmataDevice& d, int value, int slack = 0) {
+  return uno.WaitFor([&] {
+    d.Poll();
+    return d.Read().ad && std::abs(*d.Read().ad - value) <= slack;
+  });
+}
+#endif
+
+// A session before left A0 a digital output; the board does not reset when
+// the port opens (a board without auto-reset), so it stays so. The set-up
+// puts it back into analog mode: the kit connects and follows the knob.
+TEST(SimulatedUno, A0LeftDigitalByASessionBeforeReadsTheKnobAgain) {
+#ifndef UNO_RUNNER
+  GTEST_SKIP() << "built without simavr";
+#else
+  const auto uno = StartUno();
+  ASSERT_TRUE(uno);
+  const std::string pty = uno->Pty();
+  {
+    std::string error;
+    const auto before = OpenSerialStream(pty, 57600, error);
+    ASSERT_TRUE(before) << error;
+    const std::uint8_t a0_output[] = {firmata::kSetPinMode, 14, firmata::kModeOutput};
+    ASSERT_TRUE(before->Write(a0_output, sizeof a0_output));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  uno->Say("ad 1000");
+  const auto d = DeviceOn(pty);
+  ASSERT_TRUE(d->WaitLive(30));
+  EXPECT_TRUE(ReadsAd(*uno, *d, 51, 1));  // 1 V
+  uno->Say("ad 4000");
+  EXPECT_TRUE(ReadsAd(*uno, *d, 204, 1));  // 4 V
+#endif
+}
+
+// The knob from 0 V to its top: the value the run reads, and the converter
+// there all the way (255 would read as no converter).
+TEST(SimulatedUno, TheAdValueFromZeroToFiveVoltsNeverReadsAsNoConverter) {
+#ifndef UNO_RUNNER
+  GTEST_SKIP() << "built without simavr";
+#else
+  const auto uno = StartUno();
+  ASSERT_TRUE(uno);
+  const auto d = DeviceOn(uno->Pty());
+  ASSERT_TRUE(d->WaitLive(30));
+  struct Edge {
+    int millivolts;
+    int value;
+    int slack;
+  };
+  for (const Edge& e : {Edge{0, 0, 0}, Edge{2500, 128, 1}, Edge{4980, 254, 0}, Edge{4990, 254, 0}, Edge{5000, 254, 0}}) {
+    uno->Say("ad " + std::to_string(e.millivolts));
+    EXPECT_TRUE(ReadsAd(*uno, *d, e.value, e.slack)) << e.millivolts << " mV reads " << d->Read().ad.value_or(-1);
+    EXPECT_EQ(d->Read().link, platform::DeviceLink::kLive) << e.millivolts << " mV";
+  }
+#endif
+}
+
+// Two kits on one board, both as root (the tests run so): the second is
+// refused at once with a message, and its end switches nothing of the
+// first one's off.
+TEST(SimulatedUno, ASecondKitOnTheSamePortIsRefused) {
+#ifndef UNO_RUNNER
+  GTEST_SKIP() << "built without simavr";
+#else
+  const auto uno = StartUno();
+  ASSERT_TRUE(uno);
+  const std::string pty = uno->Pty();
+  const auto first = DeviceOn(pty);
+  ASSERT_TRUE(first->WaitLive(30));
+  first->SetOutputs(0x01);
+  ASSERT_TRUE(uno->WaitFor([&] { return uno->Saw("D2 1"); }));
+  uno->ClearPins();
+
+  kit_test::KitRun r;
+  r.env["RIKORO_IO"] = "firmata:" + pty;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(r.Run("WAIT 3\n"), 0);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("firmata " + pty + ": cannot be opened (" + pty + ": in use by another program"), std::string::npos)
+      << said;
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(uno->Pins(), std::vector<std::string>{});  // D2 still lit
+  first->Poll();
+  EXPECT_EQ(first->Read().link, platform::DeviceLink::kLive);
 #endif
 }
 

@@ -4,7 +4,9 @@
 // stdout: "pty <path>" once the serial port is there, then "D<n> <0|1>"
 //         whenever output pin D2..D9 changes.
 // stdin:  "in <0|1>" sets the switch on D10, "ad <millivolts>" the voltage
-//         on A0. The runner ends when stdin does.
+//         on A0 (the knob's wiper). The runner ends when stdin does.
+// A0 made a digital output drives the wiper's node itself: the converter
+// then reads the pin's own level, as on a real board.
 #include <poll.h>
 #include <unistd.h>
 
@@ -27,7 +29,16 @@ struct Uno {
   avr_t* avr = nullptr;
   int levels[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   int switch_level = 0;
+  int knob_mv = 0;
+  bool a0_output = false;
+  int a0_level = 0;
 };
+
+// What the converter sees on A0 (PC0): the knob, or the pin's own level.
+void ApplyA0(Uno& uno) {
+  const int mv = uno.a0_output ? (uno.a0_level ? 5000 : 0) : uno.knob_mv;
+  avr_raise_irq(avr_io_getirq(uno.avr, AVR_IOCTL_ADC_GETIRQ, ADC_IRQ_ADC0), static_cast<uint32_t>(mv));
+}
 
 struct PinWatch {
   Uno* uno;
@@ -55,13 +66,26 @@ void OnPortBDirection(avr_irq_t*, uint32_t ddr, void* param) {
   if ((ddr & (1u << 2)) == 0) RaiseSwitch(*static_cast<Uno*>(param));
 }
 
+void OnPortCDirection(avr_irq_t*, uint32_t ddr, void* param) {
+  auto& uno = *static_cast<Uno*>(param);
+  uno.a0_output = (ddr & 1u) != 0;
+  ApplyA0(uno);
+}
+
+void OnA0Level(avr_irq_t*, uint32_t value, void* param) {
+  auto& uno = *static_cast<Uno*>(param);
+  uno.a0_level = value ? 1 : 0;
+  ApplyA0(uno);
+}
+
 void Command(Uno& uno, const std::string& line) {
   int value = 0;
   if (std::sscanf(line.c_str(), "in %d", &value) == 1) {
     uno.switch_level = value ? 1 : 0;
     RaiseSwitch(uno);
   } else if (std::sscanf(line.c_str(), "ad %d", &value) == 1) {
-    avr_raise_irq(avr_io_getirq(uno.avr, AVR_IOCTL_ADC_GETIRQ, ADC_IRQ_ADC0), static_cast<uint32_t>(value));
+    uno.knob_mv = value;
+    ApplyA0(uno);
   }
 }
 
@@ -96,6 +120,8 @@ int main(int argc, char** argv) {
                             &watches[pin - 2]);
   }
   avr_irq_register_notify(PinIrq(uno.avr, 'B', IOPORT_IRQ_DIRECTION_ALL), OnPortBDirection, &uno);
+  avr_irq_register_notify(PinIrq(uno.avr, 'C', IOPORT_IRQ_DIRECTION_ALL), OnPortCDirection, &uno);
+  avr_irq_register_notify(PinIrq(uno.avr, 'C', 0), OnA0Level, &uno);
 
   static uart_pty_t uart;
   uart_pty_init(uno.avr, &uart);
