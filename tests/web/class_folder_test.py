@@ -1,18 +1,24 @@
 #!/usr/bin/env python3
 """The class folder on WebDAV servers (Apache's mod_dav, lighttpd's
-mod_webdav), each started here on 127.0.0.1: the page's saves never
-replace and its log records are never lost when pages race; the teacher's
-page runs rikoro-report and rikoro-check over the folder.
+mod_webdav), each started here on 127.0.0.1: three pupils' pages save and
+run, two save one name at once, the server stops during a save and comes
+back; every program and log record ends up on the server's disk and the
+teacher's tools, on the desktop and on the teacher's page, see all three
+sessions. Saves racing through the client never replace, log records
+racing are never lost.
    tests/web/class_folder_test.py SITE_DIR BUILD_DIR"""
+import csv
+import io
 import os
 import subprocess
 import sys
-import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chromium import Browser  # noqa: E402
 import dav_servers  # noqa: E402
+from page_test import KEEP_APPENDS, grid_names, is_main, merges, save_as, saved  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -55,7 +61,9 @@ def racing_pages_on(server_class, site, build):
             got = [wait_value(b, 'window.raced', 'the racing saves') for b in pages]
             for i in range(10):
                 pair = (got[0][i], got[1][i])
-                assert sorted(pair) == ['done', 'taken'], f'{s.name}: R{i} answered {pair} (one save must win, one hear "taken")'
+                # The loser finds the file there ('taken') or the winner's lock on it ('busy').
+                assert pair.count('done') == 1 and set(pair) - {'done'} <= {'taken', 'busy'}, \
+                    f'{s.name}: R{i} answered {pair} (one save must win, the other be refused)'
                 with open(os.path.join(s.folder, f'R{i}'), 'rb') as f:
                     there = f.read()
                 assert there == ('A' if pair[0] == 'done' else 'B').encode() * 3000, f'{s.name}: R{i} is not the winner\'s whole file'
@@ -71,33 +79,214 @@ def racing_pages_on(server_class, site, build):
                 b.close()
 
 
-def kit_folder(build, into):
-    """A data folder the desktop kit wrote: the label KLMN, the light cycle ｱｷ saved, its log."""
-    with open(os.path.join(into, 'RIKORO.LBL'), 'w') as f:
-        f.write('KLMN\r\n')
-    env = dict(os.environ, RIKORO_VIDEO='headless', RIKORO_KEYS=os.path.join(ROOT, 'tests', 'class_check', '01.keys'),
-               RIKORO_CLOCK='2026-04-01 09:00:00')
-    subprocess.run([os.path.join(build, 'app', 'rikoro')], cwd=into, env=env, check=True, timeout=300,
-                   stdout=subprocess.DEVNULL)
-    os.remove(os.path.join(into, 'RIKORO.LBL'))
+def run_program(p):
+    """F7: the program runs to its end, back on the main screen."""
+    p.key('F7')
+    time.sleep(1)
+    p.wait_screen('the run\'s end', is_main, 60)
+    time.sleep(1)
 
 
-def teacher_page_on(server_class, site, build):
+def watch_refusal(p):
+    p.eval("window.refused = false; new MutationObserver(() => { if (document.getElementById('screen-text')"
+           ".textContent.includes('同じ名前では保存できません')) window.refused = true; })"
+           ".observe(document.getElementById('screen-text'), {childList: true, characterData: true, subtree: true})")
+
+
+def to_ok(j):
+    """From key j of the name keyboard to ＯＫ."""
+    return ['RIGHT'] * (11 - (j - 1) // 5) + ['DOWN'] * (4 - (j - 1) % 5)
+
+
+def wait_for(test, what, seconds=90):
+    until = time.monotonic() + seconds
+    while time.monotonic() < until:
+        if test():
+            return
+        time.sleep(0.5)
+    raise AssertionError(f'no {what} after {seconds} s')
+
+
+def on_disk(folder, name):
+    path = os.path.join(folder, name)
+    if not os.path.isfile(path):
+        return None
+    with open(path, 'rb') as f:
+        return f.read()
+
+
+BROWSER_FILE = "RikoroStore.browser().read(%r).then(b => b && String.fromCharCode(...b))"
+
+
+def class_of_three_on(server_class, site, build):
+    """Two pupils AKI and BEN, and a third on AKI's label: every program and
+    record on the server, whatever raced or stopped on the way."""
     with server_class(site) as s:
-        kit_folder(build, s.folder)
-        for n in os.listdir(s.folder):
-            os.chmod(os.path.join(s.folder, n), 0o666)
+        pages = {}
+        try:
+            for who, label in (('one', 'AKI'), ('two', 'BEN'), ('three', 'AKI')):
+                p = Browser()
+                pages[who] = p
+                p.before_each_page(KEEP_APPENDS)
+                p.open(f'{s.origin}/index.html?class=/class/&label={label}')
+            one, two, three = pages['one'], pages['two'], pages['three']
+            for p in pages.values():
+                p.wait_screen('main screen', is_main, 120)
+                assert '教室のフォルダー' in p.status(), p.status()
+            appended = {who: [] for who in pages}
+
+            def keep_appends():
+                for who, p in pages.items():
+                    appended[who] += p.eval('window.appended.splice(0)')
+
+            for p, j, name in ((one, 1, 'ｱ'), (two, 6, 'ｶ'), (three, 11, 'ｻ')):
+                save_as(p, j, name)
+                p.wait_screen(f'{name} saved', saved(name), 30)
+                run_program(p)
+
+            # One name from two pupils at one moment: one saves, the other is refused.
+            for p in (one, two):
+                save_as(p, 16, 'ﾀ', then_ok=False)
+                p.keys(to_ok(16))
+                watch_refusal(p)
+            go = [threading.Thread(target=p.key, args=('RET',)) for p in (one, two)]
+            for t in go:
+                t.start()
+            for t in go:
+                t.join()
+            wait_for(lambda: one.eval('window.refused') or two.eval('window.refused'), 'duplicate-name message', 30)
+            winner, loser = (two, one) if one.eval('window.refused') else (one, two)
+            winner.wait_screen('ﾀ saved', saved('ﾀ'), 30)
+            time.sleep(2)
+            assert not winner.eval('window.refused'), 'both pages were refused'
+            loser.key('ESC')
+            loser.wait_screen('main screen after the refusal', is_main, 30)
+            ta = on_disk(s.folder, 'ﾀ')
+            assert ta == winner.eval(BROWSER_FILE % 'ﾀ', True).encode('latin-1'), 'ﾀ on the server is not the winner\'s'
+
+            # The server stops while the third pupil saves and runs; meanwhile
+            # another pupil's ﾊ reaches the server's disk.
+            s.stop()
+            save_as(three, 21, 'ﾅ')
+            three.wait_screen('ﾅ saved in the browser', saved('ﾅ'), 60)
+            assert 'ブラウザに保存' in three.status(), three.status()
+            run_program(three)
+            save_as(three, 26, 'ﾊ')
+            three.wait_screen('ﾊ saved in the browser', saved('ﾊ'), 60)
+            theirs = b'\x8fo\x97\xcd  8\x81@ON\r\n' + b'\r\n' * 19
+            with open(os.path.join(s.folder, 'ﾊ'), 'wb') as f:
+                f.write(theirs)
+            s.start()
+            wait_for(lambda: on_disk(s.folder, 'ﾅ') is not None and 'ﾊ' in three.status(), 'ﾅ sent and ﾊ kept', 90)
+            assert 'このブラウザに残しました' in three.status(), three.status()
+            assert on_disk(s.folder, 'ﾊ') == theirs, 'the ﾊ on the server was replaced'
+            assert three.eval(BROWSER_FILE % 'ﾊ', True).encode('latin-1') != theirs, 'the pupil\'s own ﾊ is gone'
+
+            # Every program whole, as its page saved it; every record of every page, whole and in order.
+            for p, names in ((one, 'ｱ'), (two, 'ｶ'), (three, 'ｻﾅ')):
+                for name in names:
+                    assert on_disk(s.folder, name) == p.eval(BROWSER_FILE % name, True).encode('latin-1'), name
+            logs = sorted(n for n in os.listdir(s.folder) if n.endswith('.LOG'))
+            assert len(logs) == 2 and logs[0].startswith('AKI_') and logs[1].startswith('BEN_'), logs
+
+            def chunks(who, log):
+                return [c.encode('latin-1') for n, c in appended[who] if n == log]
+
+            def logs_whole():
+                keep_appends()
+                aki, ben = on_disk(s.folder, logs[0]), on_disk(s.folder, logs[1])
+                return merges(aki, chunks('one', logs[0]), chunks('three', logs[0])) and \
+                    merges(ben, chunks('two', logs[1]), [])
+            wait_for(logs_whole, 'every log record on the server, whole and in order', 60)
+            assert chunks('three', logs[0]) and chunks('one', logs[0]) and chunks('two', logs[1])
+        finally:
+            for p in pages.values():
+                p.close()
+        check_folder(s, site, build, logs)
+
+
+def check_folder(s, site, build, logs):
+    """The teacher's tools over the folder on the server's disk, and the teacher's page."""
+    report = subprocess.run([os.path.join(build, 'tools', 'report', 'rikoro-report'), s.folder],
+                            capture_output=True, text=True, timeout=120)
+    assert report.returncode == 0, report.stderr
+    rows = list(csv.DictReader(io.StringIO(report.stdout)))
+    sessions = {r['label']: int(r['sessions']) for r in rows}
+    assert sessions == {'AKI_': 2, 'BEN_': 1}, f'rikoro-report: {report.stdout}\n{report.stderr}'
+    assert 'skipped' not in report.stderr, report.stderr
+    check = subprocess.run([os.path.join(build, 'tools', 'check', 'rikoro-check'), '--plant', '1', s.folder],
+                           capture_output=True, text=True, timeout=300)
+    named = sorted(line.split('\t')[0] for line in check.stdout.splitlines() if '\t' in line)
+    assert named == sorted('ｱｶｻﾀﾅﾊ'), f'rikoro-check: {check.stdout}\n{check.stderr}'
+    b = Browser()
+    try:
+        b.open(s.origin + '/teacher.html?class=/class/')
+        wait_value(b, "/できました/.test((document.getElementById('status') || {}).textContent) && "
+                      "document.getElementById('grid').srcdoc", 'the grid on the teacher\'s page', 180)
+        grid = b.eval("document.getElementById('grid').srcdoc")
+        page_report = b.eval("document.getElementById('report').srcdoc")
+        for name in 'ｱｶｻﾀﾅﾊ':
+            assert f'>{name}<' in grid, f'{name} not in the grid'
+        assert 'AKI_' in page_report and 'BEN_' in page_report, page_report[:400]
+        b.screenshot(os.path.join(s.tmp, 'teacher.png'))
+    finally:
+        b.close()
+
+
+# Every text the status line shows, kept in the page.
+KEEP_STATUS = r"""
+(() => {
+  window.statuses = [];
+  const d = Object.getOwnPropertyDescriptor(Node.prototype, 'textContent');
+  Object.defineProperty(Node.prototype, 'textContent', { configurable: true, get: d.get, set: function (v) {
+    if (this.id === 'status') window.statuses.push(String(v));
+    d.set.call(this, v);
+  } });
+})();
+"""
+
+# (how the server breaks, what the status line must say, the names the kit then shows)
+BROKEN = [
+    ('huge', ['too large', 'working in this browser'], {'ｵ'}),
+    ('names', ['9 names on the class folder are not the kit\'s'], {'ｷ'}),
+    ('large', ['left out: ｱ (1.0 GB)', 'ｲ: 大きすぎます / too large'], set()),
+    ('silent', ['no answer from the class folder', 'working in this browser'], {'ｵ'}),
+    ('fail', ['answers 500', 'working in this browser'], {'ｵ'}),
+]
+
+
+def broken_servers(site):
+    """Each broken server: a clear message, the kit works on, the program
+    saved in the browser before is still there, and so is one saved during."""
+    with dav_servers.BrokenServer(site) as s:
         b = Browser()
         try:
-            b.open(s.origin + '/teacher.html?class=/class/')
-            wait_value(b, "/done|できました/.test(document.getElementById('status').textContent) && "
-                          "document.getElementById('grid').srcdoc", 'grid on the teacher\'s page', 180)
-            grid = b.eval("document.getElementById('grid').srcdoc")
-            report = b.eval("document.getElementById('report').srcdoc")
-            assert 'ｱｷ' in grid and 'PLANT1' in grid, grid[:400]
-            assert 'KLMN' in report, report[:400]
-            links = b.eval("Array.from(document.querySelectorAll('#downloads a')).map(a => a.download).join(' ')")
-            assert links.split() == ['report.html', 'report.csv', 'report-commands.csv', 'grid.html', 'grid.csv'], links
+            b.before_each_page(KEEP_STATUS)
+            b.open(s.origin + '/index.html')
+            b.wait_screen('main screen', is_main, 120)
+            assert b.eval(f"RikoroStore.browser().create('ｵ', new Uint8Array({list(dav_servers.PROGRAM)}))", True) == 'done'
+            for mode, said, shown in BROKEN:
+                s.mode = mode
+                b.open(s.origin + '/index.html?class=/class/')
+                b.wait_screen(f'main screen ({mode})', is_main, 120)
+                time.sleep(2)
+                b.key('F9')
+                rows = b.wait_screen(f'the program grid ({mode})', lambda r: 'どのプログラム' in ''.join(r[:2]) or
+                                     '呼び出します' in ''.join(r[:2]) or grid_names(r) == shown, 30)
+                assert grid_names(rows) == shown, f'{mode}: the grid shows {grid_names(rows)}'
+                b.key('ESC')
+                b.wait_screen(f'main screen after the grid ({mode})', is_main, 30)
+                statuses = b.eval('window.statuses.join("\\n")')
+                for text in said:
+                    assert text in statuses, f'{mode}: the status line never said "{text}"; it said:\n{statuses}'
+                if mode == 'fail':
+                    save_as(b, 31, 'ﾏ')
+                    b.wait_screen('ﾏ saved in the browser', saved('ﾏ'), 60)
+            s.mode = 'fail'
+            b.open(s.origin + '/index.html')
+            b.wait_screen('main screen', is_main, 120)
+            files = b.eval(f"Promise.all(['ｵ', 'ﾏ'].map(n => RikoroStore.browser().read(n).then(x => x && x.length)))", True)
+            assert files[0] == len(dav_servers.PROGRAM) and files[1], f'the browser\'s programs after the broken servers: {files}'
         finally:
             b.close()
 
@@ -105,12 +294,13 @@ def teacher_page_on(server_class, site, build):
 def main():
     site, build = sys.argv[1], os.path.abspath(sys.argv[2])
     failed = 0
-    tests = [(f'{t.__name__}({c.name})', t, c) for t in (racing_pages_on,) for c in dav_servers.SERVERS]
-    tests.append(('teacher_page_on(apache)', teacher_page_on, dav_servers.Apache))
-    for name, test, server_class in tests:
+    tests = [(f'{t.__name__}({c.name})', lambda t=t, c=c: t(c, site, build))
+             for t in (racing_pages_on, class_of_three_on) for c in dav_servers.SERVERS]
+    tests.append(('broken_servers', lambda: broken_servers(site)))
+    for name, test in tests:
         start = time.monotonic()
         try:
-            test(server_class, site, build)
+            test()
             print(f'class folder: {name} passed ({time.monotonic() - start:.0f} s)')
         except Exception as e:  # noqa: BLE001 - every failure is reported, then the next test runs
             failed += 1

@@ -177,3 +177,125 @@ $HTTP["url"] =^ "/class/" {{
 
 
 SERVERS = (Apache, Lighttpd)
+
+
+# A saved program: output 8 on, then 19 empty steps.
+PROGRAM = b'\x8fo\x97\xcd  8\x81@ON\r\n' + b'\r\n' * 19
+
+
+class BrokenServer:
+    """A WebDAV server that misbehaves as `self.mode` says, in this process:
+    'huge' lists 100 000 files, 'names' lists names that climb out of the
+    folder, 'fail' answers 500 to everything, 'silent' never answers,
+    'large' lists a 1 GB file and serves another without end. The page's
+    own files it serves as they are."""
+
+    def __init__(self, site):
+        import http.server
+        import threading
+        self.site = os.path.abspath(site)
+        self.mode = 'fail'
+        self.quit = threading.Event()
+        server = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            protocol_version = 'HTTP/1.1'
+
+            def log_message(self, *args):
+                pass
+
+            def answer(self, status, body=b'', headers=()):
+                self.send_response(status)
+                for k, v in headers:
+                    self.send_header(k, v)
+                self.send_header('Content-Length', str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def handle_any(self):
+                n = int(self.headers.get('Content-Length') or 0)
+                if n:
+                    self.rfile.read(n)
+                if not self.path.startswith('/class/'):
+                    return self.site_file()
+                mode = server.mode
+                if mode == 'fail':
+                    return self.answer(500, b'<h1>Internal Server Error</h1>')
+                if mode == 'silent':
+                    server.quit.wait(120)
+                    return
+                if self.command == 'PROPFIND':
+                    return self.listing(mode, self.headers.get('Depth') == '0')
+                if self.command == 'GET' and mode == 'large' and self.path.endswith('%EF%BD%B2'):  # ｲ
+                    return self.endless()
+                if self.command == 'GET' and mode == 'names' and self.path.endswith('%EF%BD%B7'):
+                    return self.answer(200, PROGRAM)
+                return self.answer(404 if self.command == 'GET' else 403)
+
+            def listing(self, mode, depth0):
+                def resp(href, size=20, collection=False):
+                    kind = '<D:collection/>' if collection else ''
+                    return (f'<D:response><D:href>{href}</D:href><D:propstat><D:prop><D:resourcetype>{kind}'
+                            f'</D:resourcetype><D:getcontentlength>{size}</D:getcontentlength><D:getetag>"x"</D:getetag>'
+                            '</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>')
+                parts = [resp('/class/', 0, True)]
+                if not depth0:
+                    if mode == 'huge':
+                        parts += [resp(f'/class/P{i:05d}') for i in range(100000)]
+                    elif mode == 'names':
+                        parts += [resp('/class/%EF%BD%B7', len(PROGRAM))]  # ｷ, a good one among them
+                        parts += [resp(h) for h in ('/class/..%2F..%2FEVIL', '/class/../index.html', '/etc/passwd',
+                                                    'http://elsewhere.example/class/X', '/class/sub/ｱ', '/class/%00A',
+                                                    '/class/A%2FB', '/class/TOOLONGNAME12.TXT', '/class/.rikoro')]
+                    elif mode == 'large':
+                        parts += [resp('/class/%EF%BD%B1', 1 << 30), resp('/class/%EF%BD%B2', 283)]  # ｱ, ｲ
+                body = ('<?xml version="1.0" encoding="utf-8"?><D:multistatus xmlns:D="DAV:">' + ''.join(parts) +
+                        '</D:multistatus>').encode()
+                self.answer(207, body, [('Content-Type', 'application/xml; charset=utf-8')])
+
+            def endless(self):
+                self.send_response(200)
+                self.send_header('Content-Type', 'application/octet-stream')
+                self.send_header('Connection', 'close')
+                self.end_headers()
+                chunk = b'\x8f' * 65536
+                try:
+                    for _ in range((1 << 30) // len(chunk)):
+                        self.wfile.write(chunk)
+                except OSError:
+                    pass
+                self.close_connection = True
+
+            def site_file(self):
+                path = os.path.join(server.site, self.path.split('?')[0].lstrip('/') or 'index.html')
+                if '..' in self.path or not os.path.isfile(path):
+                    return self.answer(404)
+                with open(path, 'rb') as f:
+                    body = f.read()
+                kind = 'text/html' if path.endswith('.html') else 'text/javascript' if path.endswith('.js') else \
+                    'image/svg+xml' if path.endswith('.svg') else 'application/octet-stream'
+                self.answer(200, body, [('Content-Type', kind)])
+
+            do_GET = do_PUT = do_PROPFIND = do_LOCK = do_UNLOCK = do_DELETE = do_HEAD = handle_any
+
+        class Server(http.server.ThreadingHTTPServer):
+            def handle_error(self, request, client_address):
+                pass  # the page hanging up on an answer is what some cases are for
+
+        self.httpd = Server(('127.0.0.1', 0), Handler)
+        self.httpd.daemon_threads = True
+        self.port = self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+
+    @property
+    def origin(self):
+        return f'http://127.0.0.1:{self.port}'
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.quit.set()
+        self.httpd.shutdown()
+        self.httpd.server_close()

@@ -8,6 +8,7 @@
 var RikoroClassFolder = (function () {
   'use strict';
   var TIMEOUT_MS = 10000;        // one request; a server that never answers is "no answer"
+  var STARTING_MS = 4000;        // the same while the page starts: it waits 10 s in all for its store
   var LISTING_BYTES = 4 << 20;   // a class's folder is a few hundred files
   var LISTING_ENTRIES = 5000;
   var LOCK_SECONDS = 20;         // a save's hold on a name: a page that dies frees it soon
@@ -16,6 +17,7 @@ var RikoroClassFolder = (function () {
   var REMEMBER = 'rikoro-class-folder';
   var JOURNAL = 'rikoro-class-journal ';
   var JOURNAL_BYTES = 1 << 20;
+  var LABEL = 'RIKORO.LBL';      // each pupil's own: in the browser, never on the class folder
 
   // The largest file of each kind the page takes from the server: a program
   // is 20 short lines, a day's log a few hundred records.
@@ -69,8 +71,7 @@ var RikoroClassFolder = (function () {
 
   // One request. The answer's body is read up to `limit` bytes and no
   // further; the whole exchange ends after TIMEOUT_MS.
-  function request(method, url, opts) {
-    opts = opts || {};
+  function send(method, url, opts) {
     var abort = new AbortController();
     var timer = setTimeout(function () { abort.abort(); }, opts.timeout || TIMEOUT_MS);
     var timedOut = false;
@@ -135,6 +136,12 @@ var RikoroClassFolder = (function () {
     var base = new URL(folderUrl, location.href);
     if (!/\/$/.test(base.pathname)) base.pathname += '/';
     var locks = true;  // until the server says it has none (a class-1 server)
+    var timeout = TIMEOUT_MS;
+    var request = function (method, u, opts) {
+      opts = opts || {};
+      opts.timeout = timeout;
+      return send(method, u, opts);
+    };
 
     function url(name) { return new URL(encodeURIComponent(name), base).href; }
 
@@ -153,14 +160,16 @@ var RikoroClassFolder = (function () {
         var responses = doc.getElementsByTagNameNS('DAV:', 'response');
         if (responses.length > LISTING_ENTRIES)
           throw ServerError('教室のフォルダーのファイルが多すぎます (' + responses.length + ') / too many files in the class folder', true);
-        var files = [], ignored = 0;
+        var files = [], ignored = 0, large = [];
         for (var i = 0; i < responses.length; ++i) {
           var f = entry(responses[i]);
           if (f === null) continue;
           if (f === false) ++ignored;
+          else if (f.size > limitOf(f.name)) large.push(f.name + ' (' + sizeText(f.size) + ')');
           else files.push(f);
         }
         files.ignored = ignored;
+        files.large = large;
         return files;
       });
     }
@@ -181,7 +190,7 @@ var RikoroClassFolder = (function () {
       } catch (e) {
         return false;
       }
-      if (path.indexOf(base.pathname) !== 0) return false;
+      if (path.indexOf(base.pathname) !== 0 || new URL(href.textContent.trim(), base).origin !== base.origin) return false;
       var rest = path.slice(base.pathname.length);
       if (rest === '' || first(resp, 'collection')) return null;
       var name;
@@ -269,22 +278,25 @@ var RikoroClassFolder = (function () {
     // another PUT). A server without locks gets If-None-Match: * alone.
     function create(name, bytes) {
       return lock(name).then(function (token) {
-        if (token === 'busy') return 'taken';
-        var finish = function (v) { return unlock(name, token).then(function () { return v; }); };
+        if (token === 'busy') return 'busy';
         return list().then(function (files) {
           var f = resolve(name, files);
           // A locked name may already be an empty file (the lock made it, or
           // a page that died holding it): the holder fills it.
-          if (f && !(token && f.name === name && f.size === 0)) return finish('taken');
+          if (f && !(token && f.name === name && f.size === 0)) return 'taken';
           var headers = {};
           if (token) headers.If = '(' + token + ')';
           if (!f) headers['If-None-Match'] = '*';
           return put(name, bytes, headers).then(function (status) {
-            if (status === 201 || status === 204 || status === 200) return finish('done');
-            if (status === 412 || status === 423) return finish('taken');
-            return finish(Promise.reject(ServerError(name + ': 保存できません (' + status + ') / cannot save', false)));
+            if (status === 201 || status === 204 || status === 200) return 'done';
+            if (status === 412 || status === 423) return 'taken';
+            throw ServerError(name + ': 保存できません (' + status + ') / cannot save', false);
           });
-        }, function (e) { return finish(Promise.reject(e)); });
+        }).then(function (v) {
+          return unlock(name, token).then(function () { return v; });
+        }, function (e) {
+          return unlock(name, token).then(function () { throw e; });
+        });
       });
     }
 
@@ -298,32 +310,39 @@ var RikoroClassFolder = (function () {
         if (Date.now() > until) throw ServerError(name + ': ほかのページが書き続けています / another page keeps writing this log', true);
         return sleep(Math.min(2000, 50 * (1 << Math.min(tries++, 5))) * (0.5 + Math.random())).then(attempt);
       };
+      // One try: 'done', or null to try again.
+      var once = function (target, token) {
+        return get(target).then(function (got) {
+          var old = got ? got.bytes : new Uint8Array(0);
+          var all = new Uint8Array(old.length + bytes.length);
+          all.set(old);
+          all.set(bytes, old.length);
+          var headers = {};
+          if (token) headers.If = '(' + token + ')';
+          if (!got) {
+            if (!token) headers['If-None-Match'] = '*';
+          } else if (got.etag && !/^W\//.test(got.etag)) {
+            headers['If-Match'] = got.etag;
+          } else if (!token) {
+            return null;  // a weak tag proves nothing: it turns strong a second later
+          }
+          return put(target, all, headers).then(function (status) {
+            if (status === 201 || status === 204 || status === 200) return 'done';
+            if (status === 412 || status === 423) return null;
+            throw ServerError(name + ': 書けません (' + status + ') / cannot write', false);
+          });
+        });
+      };
       var attempt = function () {
         return list().then(function (files) {
           var f = resolve(name, files), target = f ? f.name : name;
           return lock(target).then(function (token) {
             if (token === 'busy') return again();
-            var finish = function (v) { return unlock(target, token).then(function () { return v; }); };
-            return get(target).then(function (got) {
-              var old = got ? got.bytes : new Uint8Array(0);
-              var all = new Uint8Array(old.length + bytes.length);
-              all.set(old);
-              all.set(bytes, old.length);
-              var headers = {};
-              if (token) headers.If = '(' + token + ')';
-              if (!got) {
-                if (!token) headers['If-None-Match'] = '*';
-              } else if (got.etag && !/^W\//.test(got.etag)) {
-                headers['If-Match'] = got.etag;
-              } else if (!token) {
-                return finish(null).then(again);  // a weak tag proves nothing: it turns strong a second later
-              }
-              return put(target, all, headers).then(function (status) {
-                if (status === 201 || status === 204 || status === 200) return finish('done');
-                if (status === 412 || status === 423) return finish(null).then(again);
-                return finish(Promise.reject(ServerError(name + ': 書けません (' + status + ') / cannot write', false)));
-              });
-            }).catch(function (e) { return finish(Promise.reject(e)); });
+            return once(target, token).then(function (v) {
+              return unlock(target, token).then(function () { return v || again(); });
+            }, function (e) {
+              return unlock(target, token).then(function () { throw e; });
+            });
           });
         });
       };
@@ -352,7 +371,8 @@ var RikoroClassFolder = (function () {
       });
     }
 
-    return { href: base.href, list: list, read: read, create: create, append: append, remove: remove, probe: probe };
+    return { href: base.href, list: list, read: read, create: create, append: append, remove: remove, probe: probe,
+             starting: function (on) { timeout = on ? STARTING_MS : TIMEOUT_MS; } };
   }
 
   // ---- what was written in the browser while the server did not answer ----
@@ -416,10 +436,15 @@ var RikoroClassFolder = (function () {
       if (sending) return;
       sending = true;
       dav.probe().then(send).then(function (kept) {
-        clearInterval(probing);
-        probing = null;
         var wasOffline = !online;
         online = true;
+        // Saved in the browser while this round was sending, or waiting for a lock: the next round.
+        if (!log.load().length) {
+          clearInterval(probing);
+          probing = null;
+        } else if (!probing) {
+          probing = setInterval(tryAgain, PROBE_MS);
+        }
         if (kept.length) {
           say('同じ名前が教室のフォルダーにあったため、このブラウザに残しました / kept in this browser, the name was taken on the ' +
               'class folder meanwhile: ' + kept.join(' ') + ' (ZIP で保存できます / save them with the ZIP button)');
@@ -450,6 +475,9 @@ var RikoroClassFolder = (function () {
             browserStore.read(e.name).then(function (bytes) {
               if (!bytes) return 'done';
               return dav.create(e.name, bytes).then(function (r) {
+                // A lock held now (another page's save, or this page's own
+                // from before the server went away): the next round.
+                if (r === 'busy') throw ServerError(e.name + ': busy', false);
                 if (r !== 'taken') return r;
                 return dav.read(e.name).then(function (there) {
                   if (!there || !same(there, bytes)) kept.push(e.name);
@@ -503,23 +531,36 @@ var RikoroClassFolder = (function () {
       });
     }
 
+    function isLabel(name) { return fold(name) === LABEL; }
+
     store.list = function () {
       return either(function () {
-        return dav.list().then(function (files) {
+        return Promise.all([dav.list(), browserStore.list()]).then(function (both) {
+          var files = both[0];
           if (files.ignored) say('教室のフォルダーの ' + files.ignored + ' 個の名前は使えません / ' + files.ignored + ' names on the class folder are not the kit\'s');
-          return files;
+          if (files.large.length) say('教室のフォルダーのファイルが大きすぎます / too large on the class folder, left out: ' + files.large.join(' '));
+          return files.filter(function (f) { return !isLabel(f.name); })
+                      .concat(both[1].filter(function (f) { return isLabel(f.name); }));
         });
       }, function () { return browserStore.list(); });
     };
+    // A file the server will not give whole (too large, refused) is left
+    // out of the folder, and the status line says why.
     store.read = function (name) {
-      return either(function () { return dav.read(name); }, function () { return browserStore.read(name); });
+      if (isLabel(name)) return browserStore.read(name);
+      return either(function () { return dav.read(name); }, function () { return browserStore.read(name); })
+        .catch(function (e) {
+          if (!e || e.offline !== false) throw e;
+          return null;
+        });
     };
     store.create = function (name, bytes) {
+      if (isLabel(name)) return browserStore.create(name, bytes);
       return either(function () {
         return dav.create(name, bytes).then(function (r) {
           // Where the server has it, the browser has it too: offline the pupil still sees it.
           if (r === 'done') browserStore.create(name, bytes).catch(function () {});
-          return r;
+          return r === 'busy' ? 'taken' : r;  // another pupil is saving that name right now
         });
       }, function () {
         return note({ op: 'create', name: name }).then(function (id) {
@@ -533,6 +574,7 @@ var RikoroClassFolder = (function () {
       });
     };
     store.append = function (name, bytes) {
+      if (isLabel(name)) return browserStore.append(name, bytes);
       return either(function () {
         return dav.append(name, bytes).then(function (r) {
           browserStore.append(name, bytes).catch(function () {});
@@ -545,6 +587,7 @@ var RikoroClassFolder = (function () {
       });
     };
     store.remove = function (name) {
+      if (isLabel(name)) return browserStore.remove(name);
       return either(function () {
         return dav.remove(name).then(function (r) {
           browserStore.remove(name).catch(function () {});
@@ -559,14 +602,18 @@ var RikoroClassFolder = (function () {
       });
     };
 
-    // Starting: the server is asked once; what an earlier page left in the
-    // journal goes out first.
+    // Starting: the server is asked once, briefly; what an earlier page
+    // left in the journal goes out first.
+    dav.starting(true);
+    var started = function () { dav.starting(false); };
+    var wrapped = store.list;
+    store.list = function () {
+      store.list = wrapped;
+      return wrapped().then(function (v) { started(); return v; }, function (e) { started(); throw e; });
+    };
     return dav.probe().then(function () {
-      return log.load().length ? send().then(function (kept) {
-        if (kept.length) say('同じ名前が教室のフォルダーにあったため、このブラウザに残しました / kept in this browser: ' + kept.join(' '));
-      }) : null;
-    }).then(function () {
       say('教室のフォルダー / class folder: ' + dav.href);
+      if (log.load().length) setTimeout(tryAgain, 0);  // while the kit starts
       return store;
     }, function (e) {
       goOffline(e);
@@ -625,10 +672,29 @@ var RikoroClassFolder = (function () {
     tools.appendChild(b);
   }
 
+  // ?label=ABCD: this page's pupil, written to the browser's label file.
+  // Up to 4 letters, digits or half-width katakana (Shift-JIS one byte each).
+  function setLabel(params, browserStore) {
+    var label = params.get('label');
+    if (label === null) return Promise.resolve();
+    if (!/^[0-9A-Za-z\uff66-\uff9f]{1,4}$/.test(label)) {
+      say('ラベルは半角4文字までです / the label is up to 4 letters, digits or half-width kana: ' + label);
+      return Promise.resolve();
+    }
+    var bytes = new Uint8Array(label.length + 2);
+    for (var i = 0; i < label.length; ++i) {
+      var c = label.charCodeAt(i);
+      bytes[i] = c < 0x80 ? c : c - 0xff61 + 0xa1;
+    }
+    bytes.set([13, 10], label.length);
+    return browserStore.remove(LABEL).then(function () { return browserStore.create(LABEL, bytes); });
+  }
+
   if (typeof RikoroStore !== 'undefined') {
     RikoroStore.add(function (params, browserStore) {
       var u = chosen(params);
-      return u ? classStore(u, browserStore) : null;
+      if (!u) return null;
+      return setLabel(params, browserStore).then(function () { return classStore(u, browserStore); });
     });
     if (typeof document !== 'undefined') {
       if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', addButton);
