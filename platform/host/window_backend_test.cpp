@@ -73,6 +73,11 @@ TEST(WindowBoard, ARealDeviceShowsItsStateBelowTheKnob) {
     board.link = link;
     window::DrawCanvas(*frame, board, states.emplace_back());
   }
+  // Not just the cable: why, in the state's place.
+  for (const DeviceTrouble why : {DeviceTrouble::kBusy, DeviceTrouble::kCannotOpen}) {
+    board.trouble = why;
+    window::DrawCanvas(*frame, board, states.emplace_back());
+  }
   int first = -1;
   for (std::size_t i = 0; i < none.size(); ++i)
     if (none[i] != states[0][i] && first < 0) first = static_cast<int>(i) / window::kCanvasW;

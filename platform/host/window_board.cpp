@@ -117,13 +117,13 @@ void DrawDevice(const BoardState& b, Canvas& c) {
     case DeviceLink::kNoAnswer: state = &kNoAnswer; colour = kLampOn; break;
     case DeviceLink::kUnplugged: state = &kGone; colour = kLampOn; break;
   }
-  // Why it is not there, when that is not just the cable.
-  static const std::string kBusy = sjis::Sjis(u8" 使用中");
-  static const std::string kCannotOpen = sjis::Sjis(u8" 開けません");
-  std::string line = *state;
-  if (b.link == DeviceLink::kUnplugged && b.trouble == DeviceTrouble::kBusy) line += kBusy;
-  if (b.link == DeviceLink::kUnplugged && b.trouble == DeviceTrouble::kCannotOpen) line += kCannotOpen;
-  Text(c, kLeft, kDeviceTop + 18, line, colour);
+  // Why it is not there, in its place, when that is not just the cable
+  // (the line has room for five characters).
+  static const std::string kBusy = sjis::Sjis(u8"使用中");
+  static const std::string kCannotOpen = sjis::Sjis(u8"開けません");
+  if (b.link == DeviceLink::kUnplugged && b.trouble == DeviceTrouble::kBusy) state = &kBusy;
+  if (b.link == DeviceLink::kUnplugged && b.trouble == DeviceTrouble::kCannotOpen) state = &kCannotOpen;
+  Text(c, kLeft, kDeviceTop + 18, *state, colour);
 }
 
 // Canvas column of machine time `ns` on a chart that ends at `end_ns`.
