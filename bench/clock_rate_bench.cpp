@@ -41,7 +41,7 @@ double TimeStepSeconds(Trainer& t, platform::Machine& m) {
   t.CurrentStep = 1;
   WaitRetraces(m, 1);  // start on a retrace, as a pass does
   const double wall0 = Now();
-  TimeStep(t, m);
+  TimeStep(t, m, ReadStep(t.Steps[1]));
   return Now() - wall0;
 }
 

@@ -27,7 +27,7 @@ void TimeStepLength(Trainer& t, platform::Machine& m) {
   WaitRetraces(m, 1);  // start on a retrace, as a pass does
   const double wall0 = Now();
   const double cpu0 = CpuSeconds();
-  TimeStep(t, m);
+  TimeStep(t, m, ReadStep(t.Steps[1]));
   const double wall = Now() - wall0;
   const double cpu = CpuSeconds() - cpu0;
   const double want = 570 / kRetraceHz;

@@ -62,9 +62,16 @@ AdTest AdTestOf(std::string_view text) {
 }
 
 bool AdStepJumps(std::string_view text, double volts) {
+  Step step;
+  step.threshold = AdThreshold(text);
+  step.test = AdTestOf(text);
+  return AdStepJumps(step, volts);
+}
+
+bool AdStepJumps(const Step& step, double volts) {
   const float reading = static_cast<float>(volts);
-  const float threshold = static_cast<float>(AdThreshold(text));
-  switch (AdTestOf(text)) {
+  const float threshold = static_cast<float>(step.threshold);
+  switch (step.test) {
     case AdTest::kAtLeast: return reading > threshold;
     case AdTest::kBelow: return reading <= threshold;
     case AdTest::kNone: break;
@@ -83,6 +90,28 @@ double JumpTarget(StepKind kind, std::string_view text) {
 }
 
 std::string MyCommandName(std::string_view text) { return FieldBytes(text, 11, 1 << 20); }
+
+Step ReadStep(std::string_view text) {
+  Step s;
+  s.kind = KindOf(text);
+  switch (s.kind) {
+    case StepKind::kOutput:
+      s.output = OutputNumber(text);
+      s.on = OutputOn(text);
+      break;
+    case StepKind::kCounter: s.count = CounterCount(text); break;
+    case StepKind::kTime: s.seconds = TimeSeconds(text); break;
+    case StepKind::kDigitalInput: s.wants_off = InputWantsOff(text); break;
+    case StepKind::kAnalogInput:
+      s.threshold = AdThreshold(text);
+      s.test = AdTestOf(text);
+      break;
+    case StepKind::kMyCommand: s.my_command = MyCommandName(text); break;
+    default: break;
+  }
+  s.target = JumpTarget(s.kind, text);
+  return s;
+}
 
 std::string FieldBytes(std::string_view text, int pos, int len) {
   if (pos < 1 || len <= 0) return {};

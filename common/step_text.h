@@ -50,6 +50,24 @@ double JumpTarget(StepKind kind, std::string_view text);
 // マイ: the name of the saved program it calls.
 std::string MyCommandName(std::string_view text);
 
+// A step text read once: its kind and the fields that kind keeps, by the
+// readers above (the other fields stay as they are here).
+struct Step {
+  StepKind kind = StepKind::kEmpty;
+  int output = 0;               // 出力
+  std::optional<bool> on;       // 出力
+  double count = 0;             // ｶｳﾝﾀ
+  double seconds = 0;           // 時間
+  bool wants_off = false;       // 入力 O
+  double threshold = 0;         // 入力
+  AdTest test = AdTest::kNone;  // 入力
+  double target = 0;            // ｶｳﾝﾀ, 入力 O, 入力, 飛べ
+  std::string my_command;       // マイ
+};
+Step ReadStep(std::string_view text);
+// AdStepJumps for a step already read.
+bool AdStepJumps(const Step& step, double volts);
+
 // Bytes pos..pos+len-1 (fewer when the text is shorter; "" past its end).
 std::string FieldBytes(std::string_view text, int pos, int len);
 // The value of those bytes: blanks ignored, reading stops at the first byte

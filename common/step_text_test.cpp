@@ -114,6 +114,26 @@ TEST(StepTextTest, NamedReadersTakeEachFieldWhereItsKindKeepsIt) {
   EXPECT_EQ(MyCommandName(S(u8"マイ命令  ｱｲｳ")), S(u8"ｱｲｳ"));
 }
 
+TEST(StepTextTest, ReadStepTakesTheFieldsOfItsKindOnly) {
+  const Step counter = ReadStep(S(u8"ｶｳﾝﾀ  2回") + S(u8"飛べ→ 3へ"));
+  EXPECT_EQ(counter.kind, StepKind::kCounter);
+  EXPECT_DOUBLE_EQ(counter.count, 2);
+  EXPECT_DOUBLE_EQ(counter.target, 3);
+  EXPECT_EQ(counter.on, std::nullopt);  // bytes 10-11 of a counter are no output state
+  EXPECT_EQ(counter.output, 0);
+
+  const Step output = ReadStep(S(u8"出力  3　ON"));
+  EXPECT_EQ(output.kind, StepKind::kOutput);
+  EXPECT_EQ(output.output, 3);
+  EXPECT_EQ(output.on, std::optional<bool>(true));
+  EXPECT_DOUBLE_EQ(output.target, 0);
+
+  const Step call = ReadStep(S(u8"マイ命令  ｱｲｳ"));
+  EXPECT_EQ(call.kind, StepKind::kMyCommand);
+  EXPECT_EQ(call.my_command, S(u8"ｱｲｳ"));
+  EXPECT_EQ(ReadStep("").kind, StepKind::kEmpty);
+}
+
 TEST(StepTextTest, DefaultProgramSwitchesEachOutputOnThenOff) {
   const StepTexts steps = DefaultProgram();
   EXPECT_EQ(steps[1], S(u8"出力  1　ON"));

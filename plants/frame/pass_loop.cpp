@@ -25,12 +25,11 @@ constexpr double kSecondsPerDay = 24 * 60 * 60;
   EndSimulatorRun(p, m);
 }
 
-void OutputStep(Plant& p, platform::Machine& m, const std::string& text) {
-  const int n = OutputNumber(text);
-  const std::optional<bool> on = OutputOn(text);
+void OutputStep(Plant& p, platform::Machine& m, const Step& step) {
+  const int n = step.output;
   // An output number outside 1..8 names no output: no flag changes.
-  if (n >= 1 && n <= 8 && on) {
-    p.OutputState[n] = *on ? 1 : 0;
+  if (n >= 1 && n <= 8 && step.on) {
+    p.OutputState[n] = *step.on ? 1 : 0;
     AfterOutputFlag(p, m);
   }
   const PlantProfile& profile = ProfileOf(p.Number);
@@ -44,14 +43,14 @@ void OutputStep(Plant& p, platform::Machine& m, const std::string& text) {
   p.NextStep = p.CurrentStep + 1;
 }
 
-void CounterStep(Plant& p, platform::Machine& m, const std::string& text) {
+void CounterStep(Plant& p, platform::Machine& m, const Step& step) {
   const int row = p.CurrentStep + 2;
   double& count = p.StepCount[p.CurrentStep];
   count += 1;
   m.PrintAt(row, 77, 2, NumberText(count));
-  const double n = CounterCount(text);
+  const double n = step.count;
   if (count != n + 1) {
-    p.NextStep = static_cast<int>(JumpTarget(StepKind::kCounter, text));
+    p.NextStep = static_cast<int>(step.target);
   } else {
     m.PrintAt(row, 77, 2, "    ");
     p.NextStep = p.CurrentStep + 1;
@@ -70,9 +69,9 @@ std::string RemainingText(double seconds) {
   return text;
 }
 
-void TimeStep(Plant& p, platform::Machine& m, const std::string& text) {
+void TimeStep(Plant& p, platform::Machine& m, const Step& step) {
   const int row = p.CurrentStep + 2;
-  const double t = TimeSeconds(text);
+  const double t = step.seconds;
   const double start = m.SecondsSinceMidnight();
   // Seconds since the start, across midnight.
   auto elapsed = [&] {
@@ -94,21 +93,20 @@ void TimeStep(Plant& p, platform::Machine& m, const std::string& text) {
   m.PrintAt(row, 74, 6, std::string(7, ' '));
 }
 
-void InputStep(Plant& p, platform::Machine& m, const std::string& text) {
+void InputStep(Plant& p, platform::Machine& m, const Step& step) {
   const PlantProfile& profile = ProfileOf(p.Number);
   if (!profile.input_refusal.empty()) Refuse(m, "input", profile.input_refusal);
-  const int wanted = InputWantsOff(text) ? 0 : 1;
-  const int target = static_cast<int>(JumpTarget(StepKind::kDigitalInput, text));
+  const int wanted = step.wants_off ? 0 : 1;
+  const int target = static_cast<int>(step.target);
   p.NextStep = p.MatInput == wanted ? target : p.CurrentStep + 1;
 }
 
 // The plant's reading (sampled before the step) against the threshold, as
 // the trainer compares it: "以上" jumps above it, "未満" at or below it.
-void AnalogInputStep(Plant& p, platform::Machine& m, const std::string& text) {
+void AnalogInputStep(Plant& p, platform::Machine& m, const Step& step) {
   const PlantProfile& profile = ProfileOf(p.Number);
   if (!profile.ad_input_refusal.empty()) Refuse(m, "ad", profile.ad_input_refusal);
-  p.NextStep = AdStepJumps(text, p.AdVolts) ? static_cast<int>(JumpTarget(StepKind::kAnalogInput, text))
-                                            : p.CurrentStep + 1;
+  p.NextStep = AdStepJumps(step, p.AdVolts) ? static_cast<int>(step.target) : p.CurrentStep + 1;
 }
 
 }  // namespace
@@ -135,14 +133,15 @@ void RunPasses(Plant& p, platform::Machine& m) {
       EndSimulatorRun(p, m);
     }
     const PlantProfile& profile = ProfileOf(p.Number);
-    switch (KindOf(text)) {
+    const Step step = ReadStep(text);
+    switch (step.kind) {
       case StepKind::kMyCommand: Refuse(m, "my", profile.my_command_refusal);
-      case StepKind::kOutput: OutputStep(p, m, text); break;
-      case StepKind::kCounter: CounterStep(p, m, text); break;
-      case StepKind::kTime: TimeStep(p, m, text); break;
-      case StepKind::kDigitalInput: InputStep(p, m, text); break;
-      case StepKind::kAnalogInput: AnalogInputStep(p, m, text); break;
-      case StepKind::kJump: p.NextStep = static_cast<int>(JumpTarget(StepKind::kJump, text)); break;
+      case StepKind::kOutput: OutputStep(p, m, step); break;
+      case StepKind::kCounter: CounterStep(p, m, step); break;
+      case StepKind::kTime: TimeStep(p, m, step); break;
+      case StepKind::kDigitalInput: InputStep(p, m, step); break;
+      case StepKind::kAnalogInput: AnalogInputStep(p, m, step); break;
+      case StepKind::kJump: p.NextStep = static_cast<int>(step.target); break;
       case StepKind::kEmpty:
       case StepKind::kUnrecognised: EndSimulatorRun(p, m);
     }

@@ -18,14 +18,12 @@ constexpr int kNormal = 7;
 constexpr int kFlash = 6;
 constexpr int kRest = 1;
 
-void OutputStep(Trainer& t, platform::Machine& m) {
-  const std::string& s = t.Steps[t.CurrentStep];
+void OutputStep(Trainer& t, platform::Machine& m, const Step& step) {
   t.OutputStepsRun += 1;
-  const int n = OutputNumber(s);
-  const std::optional<bool> on = OutputOn(s);
-  if (n >= 1 && n <= 8 && on) {
-    t.OutputState[n] = *on ? 1 : 0;
-    if (*on) {
+  const int n = step.output;
+  if (n >= 1 && n <= 8 && step.on) {
+    t.OutputState[n] = *step.on ? 1 : 0;
+    if (*step.on) {
       DrawOutputLamp(t, m, n, 6, 6);
     } else {
       DrawOutputLamp(t, m, n, 1, 0);
@@ -35,10 +33,9 @@ void OutputStep(Trainer& t, platform::Machine& m) {
   t.NextStep = t.CurrentStep + 1;
 }
 
-void DigitalInputStep(Trainer& t, platform::Machine& m) {
-  const std::string& s = t.Steps[t.CurrentStep];
-  const bool want_off = InputWantsOff(s);
-  const int target = StepNumber(JumpTarget(StepKind::kDigitalInput, s));
+void DigitalInputStep(Trainer& t, platform::Machine& m, const Step& step) {
+  const bool want_off = step.wants_off;
+  const int target = StepNumber(step.target);
   FlashDigitalWire(m, kFlash);
   platform::WaitRetraces(m, 3);
   FlashDigitalWire(m, kRest);
@@ -46,15 +43,14 @@ void DigitalInputStep(Trainer& t, platform::Machine& m) {
   t.NextStep = jump ? target : t.CurrentStep + 1;
 }
 
-void AnalogInputStep(Trainer& t, platform::Machine& m) {
-  const std::string& s = t.Steps[t.CurrentStep];
+void AnalogInputStep(Trainer& t, platform::Machine& m, const Step& step) {
   ReadAnalogInput(t, m);
   ShowAnalogInput(t, m);
   FlashAnalogWire(t, m, kFlash);
   platform::WaitRetraces(m, 3);
   FlashAnalogWire(t, m, kRest);
-  const int target = StepNumber(JumpTarget(StepKind::kAnalogInput, s));
-  t.NextStep = AdStepJumps(s, t.AdVolts) ? target : t.CurrentStep + 1;
+  const int target = StepNumber(step.target);
+  t.NextStep = AdStepJumps(step, t.AdVolts) ? target : t.CurrentStep + 1;
 }
 
 }  // namespace
@@ -66,24 +62,25 @@ int StepNumber(double value) {
 }
 
 void ExecuteStep(Trainer& t, platform::Machine& m) {
-  switch (KindOf(t.Steps[t.CurrentStep])) {
+  const Step step = ReadStep(t.Steps[t.CurrentStep]);
+  switch (step.kind) {
     case StepKind::kOutput:
-      OutputStep(t, m);
+      OutputStep(t, m, step);
       break;
     case StepKind::kCounter:
-      CounterStep(t, m);
+      CounterStep(t, m, step);
       break;
     case StepKind::kTime:
-      TimeStep(t, m);
+      TimeStep(t, m, step);
       break;
     case StepKind::kDigitalInput:
-      DigitalInputStep(t, m);
+      DigitalInputStep(t, m, step);
       break;
     case StepKind::kAnalogInput:
-      AnalogInputStep(t, m);
+      AnalogInputStep(t, m, step);
       break;
     case StepKind::kJump:
-      t.NextStep = StepNumber(JumpTarget(StepKind::kJump, t.Steps[t.CurrentStep]));
+      t.NextStep = StepNumber(step.target);
       break;
     case StepKind::kMyCommand:
       CallProgram(t, m);

@@ -27,10 +27,10 @@ void StepPacing(Trainer& t, platform::Machine& m) {
   if (n > 0) platform::WaitRetraces(m, n);
 }
 
-void TimeStep(Trainer& t, platform::Machine& m) {
+void TimeStep(Trainer& t, platform::Machine& m, const Step& step) {
   static const std::string kSeconds = sjis::Sjis(u8"秒");
   const int k = t.CurrentStep;
-  const double seconds = TimeSeconds(t.Steps[k]);
+  const double seconds = step.seconds;
   for (double s = 1; s <= seconds; s += 1) {
     ShowProgress(m, k, kTimeColour, NumberText(seconds - s + 1) + kSeconds);
     ReadAnalogInput(t, m);
@@ -47,11 +47,11 @@ void TimeStep(Trainer& t, platform::Machine& m) {
   ClearProgress(m, k);
 }
 
-void CounterStep(Trainer& t, platform::Machine& m) {
+void CounterStep(Trainer& t, platform::Machine& m, const Step& step) {
   static const std::string kTimes = sjis::Sjis(u8"回");
   const int k = t.CurrentStep;
-  const double count = CounterCount(t.Steps[k]);
-  const int target = StepNumber(JumpTarget(StepKind::kCounter, t.Steps[k]));
+  const double count = step.count;
+  const int target = StepNumber(step.target);
   t.StepCount[k] += 1;
   ShowProgress(m, k, kCountColour, NumberText(t.StepCount[k]) + kTimes);
   if (t.StepCount[k] != count + 1) {

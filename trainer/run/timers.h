@@ -10,5 +10,5 @@ inline constexpr int kRetracesPerSecond = 57;
 int PacingRetraces(double loop_speed);
 void StepPacing(Trainer& t, platform::Machine& m);
 // The step kinds; each sets NextStep. ESC during a time step ends the run.
-void TimeStep(Trainer& t, platform::Machine& m);
-void CounterStep(Trainer& t, platform::Machine& m);
+void TimeStep(Trainer& t, platform::Machine& m, const Step& step);
+void CounterStep(Trainer& t, platform::Machine& m, const Step& step);
