@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -247,6 +248,43 @@ void DrawScreenRows(const Frame& frame, int top, int bottom, Canvas& out) {
 void DrawCanvas(const Frame& frame, const BoardState& board, Canvas& out) {
   DrawScreenRows(frame, 0, kScreenH - 1, out);
   DrawBoard(board, out);
+}
+
+std::vector<CanvasRect> UpdateCanvas(LiveCanvas& live, const Frame& frame, const BoardState& board) {
+  std::vector<CanvasRect> changed;
+  const auto same_row = [&](int y) {
+    const std::size_t at = static_cast<std::size_t>(y) * kScreenW;
+    return live.drawn && std::memcmp(&frame.index[at], &live.frame.index[at], kScreenW) == 0;
+  };
+  for (int y = 0; y < kScreenH;) {
+    if (same_row(y)) {
+      ++y;
+      continue;
+    }
+    const int top = y;
+    while (y < kScreenH && !same_row(y)) ++y;
+    const std::size_t first = static_cast<std::size_t>(top) * kScreenW;
+    std::memcpy(&live.frame.index[first], &frame.index[first], static_cast<std::size_t>(y - top) * kScreenW);
+    DrawScreenRows(live.frame, top, y - 1, live.canvas);
+    changed.push_back(CanvasRect{0, top, kScreenW, y - top});
+  }
+  if (!live.drawn || !(board == live.board)) {
+    // The chart moves on by a step many times a second: alone, only its strip.
+    BoardState rest = board;
+    rest.chart = live.board.chart;
+    rest.chart_end_ns = live.board.chart_end_ns;
+    const bool chart_only = live.drawn && rest == live.board;
+    live.board = board;
+    if (chart_only) {
+      DrawChart(live.board, live.canvas);
+    } else {
+      DrawBoard(live.board, live.canvas);
+      changed.push_back(CanvasRect{kScreenW, 0, kCanvasW - kScreenW, kCanvasH});
+    }
+    changed.push_back(CanvasRect{0, kChartTop, kScreenW, kCanvasH - kChartTop});
+  }
+  live.drawn = true;
+  return changed;
 }
 
 BoardPart BoardPartAt(int x, int y) {

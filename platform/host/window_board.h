@@ -33,6 +33,22 @@ void DrawBoard(const BoardState& board, Canvas& out);
 inline constexpr int kChartTop = kScreenH;
 void DrawChart(const BoardState& board, Canvas& out);
 
+// The picture kept up to date frame by frame: only what differs from the
+// frame and board drawn last is drawn again (the screen rows that differ;
+// the chart strip alone when only the chart moved on; else the board and
+// the chart), and those rectangles are returned, for a display that is sent
+// only them.
+struct CanvasRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+struct LiveCanvas {
+  Canvas canvas;
+  Frame frame;
+  BoardState board;
+  bool drawn = false;
+};
+std::vector<CanvasRect> UpdateCanvas(LiveCanvas& live, const Frame& frame, const BoardState& board);
+
 enum class BoardPart { kNone, kSwitch, kKnob, kPlug };
 BoardPart BoardPartAt(int x, int y);
 // The knob value for a pointer at canvas column x (held to 0..255).

@@ -89,6 +89,9 @@ class Backend {
   virtual bool ShowsChart() const { return false; }
   virtual void Tone(double hz, double seconds) = 0;  // starts it; the machine waits
   virtual void Bell() = 0;
+  // Whether the running program holds work not saved yet: a host that can
+  // be closed without asking the program (a browser tab) asks first then.
+  virtual void UnsavedWork(bool /*unsaved*/) {}
 };
 
 }  // namespace platform

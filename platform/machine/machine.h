@@ -160,6 +160,8 @@ class Machine {
   // Plays hz for ticks of 1/18.2 s, then returns.
   void Tone(double hz, double ticks);
   void Bell();
+  // The program's work is (not) saved: the host may ask before it is closed.
+  void NoteUnsavedWork(bool unsaved);
 
   // ---- clock ------------------------------------------------------------
   std::string TimeOfDay();          // "hh:mm:ss"

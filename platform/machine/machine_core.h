@@ -113,6 +113,7 @@ struct MachineCore {
   std::int64_t chart_shown_step = -1;  // the chart's step in the frame shown last
   std::deque<HostEvent> events;              // taken from the backend, not yet handled
   std::optional<std::int64_t> script_end_ns; // headless: when the process ends (host time)
+  bool unsaved_work = false;                 // as the program last said (NoteUnsavedWork)
   bool dirty = true;                         // screen or board changed since the last frame
   std::unique_ptr<Frame> frame = std::make_unique<Frame>();  // the frame shown, redone where it changed
   std::unique_ptr<ComposedFrom> frame_from = std::make_unique<ComposedFrom>();

@@ -32,6 +32,12 @@ void Machine::Bell() {
   core_->backend->Bell();
 }
 
+void Machine::NoteUnsavedWork(bool unsaved) {
+  if (unsaved == core_->unsaved_work) return;
+  core_->unsaved_work = unsaved;
+  core_->backend->UnsavedWork(unsaved);
+}
+
 std::string Machine::TimeOfDay() {
   Boundary(*core_);
   return TimeOfDayText(CivilNs(core_->clock) / kNsPerSecond);

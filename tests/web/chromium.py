@@ -13,7 +13,8 @@ import time
 KEYS = {f'F{n}': (f'F{n}', f'F{n}', 111 + n) for n in range(1, 11)}
 KEYS.update({'ESC': ('Escape', 'Escape', 27), 'RET': ('Enter', 'Enter', 13),
              'UP': ('ArrowUp', 'ArrowUp', 38), 'DOWN': ('ArrowDown', 'ArrowDown', 40),
-             'LEFT': ('ArrowLeft', 'ArrowLeft', 37), 'RIGHT': ('ArrowRight', 'ArrowRight', 39)})
+             'LEFT': ('ArrowLeft', 'ArrowLeft', 37), 'RIGHT': ('ArrowRight', 'ArrowRight', 39),
+             'STOP': ('Pause', 'Pause', 19)})
 
 
 class Browser:

@@ -208,6 +208,126 @@ def two_pages_share_the_data_folder(site):
         b.close()
 
 
+# ---- the whole picture, the teacher's Ctrl keys, keys the browser keeps ----
+
+# Whether each keydown had its default prevented, seen after the page's own handler.
+KEEP_PREVENTED = r"""
+window.prevented = {};
+window.addEventListener('keydown', e => { window.prevented[(e.ctrlKey ? 'C-' : '') + e.key] = e.defaultPrevented; });
+"""
+
+# Kit pixels of the canvas that are not the panel's colour, in a box.
+INKED = """(() => { const c = document.getElementById('screen'); const d = c.getContext('2d').getImageData(%d, %d, %d, %d).data;
+  let n = 0; for (let i = 0; i < d.length; i += 4) if (d[i] !== d[0] || d[i + 1] !== d[1] || d[i + 2] !== d[2]) ++n; return n; })()"""
+
+
+def board_text(p):
+    return p.eval("document.getElementById('board-text').textContent")
+
+
+def whole_picture_and_teacher_keys(site):
+    b = Browser(width=1366, height=900)
+    try:
+        b.before_each_page(KEEP_PREVENTED)
+        b.open(page(site))
+        main = b.wait_screen('main screen', is_main, 90)
+        assert b.eval("[document.getElementById('screen').width, document.getElementById('screen').height]") == [800, 608]
+        # The chart strip under the screen and the clock's buttons under the board are drawn.
+        assert b.eval(INKED % (40, 420, 590, 180)) > 500, 'no timing chart under the screen'
+        assert b.eval(INKED % (645, 420, 150, 180)) > 500, "no teacher's buttons under the board"
+        b.screenshot(os.path.join(os.path.dirname(os.path.abspath(site)), 'page-whole.png'))
+        # Paused, the kit takes no key: F1 leaves the main screen as it was.
+        b.key(' ', ctrl=True)
+        until = time.monotonic() + 30
+        while board_text(b) != '一時停止中' and time.monotonic() < until:
+            time.sleep(0.2)
+        assert board_text(b) == '一時停止中', board_text(b)
+        b.key('F1')
+        time.sleep(3)
+        assert b.screen() == main, 'F1 reached the paused kit:\n' + '\n'.join(b.screen())
+        b.key(' ', ctrl=True)
+        b.key('-', ctrl=True)
+        until = time.monotonic() + 30
+        while board_text(b) != '速度 1/2' and time.monotonic() < until:
+            time.sleep(0.2)
+        assert board_text(b) == '速度 1/2', board_text(b)
+        b.key('=', ctrl=True)
+        prevented = b.eval('window.prevented')
+        for key in ('C- ', 'C--', 'C-=', 'F1'):
+            assert prevented.get(key) is True, (key, prevented)
+        # Text from an input method answers the quit question: ﾐ (no), by
+        # inserted text and by a composition the method commits.
+        for how in ('insert', 'compose'):
+            b.key('STOP')
+            b.wait_screen('the quit question', lambda r: any('終了していいのですか' in row for row in r), 30)
+            time.sleep(0.5)
+            if how == 'compose':
+                b.call('Input.imeSetComposition', text='ミ', selectionStart=1, selectionEnd=1)
+                b.call('Input.insertText', text='ミ')
+            else:
+                b.call('Input.insertText', text='ﾐ')
+            b.wait_screen(f'main screen after ﾐ ({how})', is_main, 30)
+        # Closing the tab asks only while the program has changed since it was saved.
+        asks = "(() => { const e = new Event('beforeunload', {cancelable: true}); window.dispatchEvent(e); return e.defaultPrevented; })()"
+        assert b.eval(asks) is False, 'the default program counts as unsaved'
+        b.key('F1')
+        b.wait_screen('output menu', lambda r: r[2].startswith(' 出力  1　ON'), 30)
+        time.sleep(0.5)
+        b.key('RET')
+        b.wait_screen('step 17 written', lambda r: is_main(r) and '出力' in r[18], 30)
+        until = time.monotonic() + 10
+        while not b.eval(asks) and time.monotonic() < until:
+            time.sleep(0.2)
+        assert b.eval(asks) is True, 'a changed program is closed without asking'
+    finally:
+        b.close()
+
+
+# ---- imported program names ----
+
+# (file name, imported): the kit's names in Shift-JIS within 8 bytes, no
+# extension, no DOS device, no hand-over file; the second ﾃｽﾄ finds the name taken.
+IMPORT_NAMES = [('ﾃｽﾄ', True), ('ABC', True), ('漢字', True), ('ｱｲｳｴｵｶｷｸ', True),
+                ('éé', False), ('😀', False), ('CON', False), ('nul', False), ('LPT1', False),
+                ('COM9', False), ('A.TXT', False), ('ｱｲｳｴｵｶｷｸｹ', False), ('RIKORO$$', False), ('A B', False)]
+
+
+def import_names(site):
+    b = Browser()
+    try:
+        b.open(page(site))
+        b.wait_screen('main screen', is_main, 90)
+        with tempfile.TemporaryDirectory() as tmp:
+            paths = []
+            for name, _ in IMPORT_NAMES + [('ﾃｽﾄ', False)]:
+                d = os.path.join(tmp, str(len(paths)))
+                os.mkdir(d)
+                paths.append(os.path.join(d, name))
+                with open(paths[-1], 'wb') as f:
+                    f.write(b'\r\n' * 20)
+            said = []
+            for chunk in (paths[:-1], paths[-1:]):
+                b.eval("document.getElementById('status').textContent = ''")
+                root = b.call('DOM.getDocument')['root']['nodeId']
+                node = b.call('DOM.querySelector', nodeId=root, selector='#import')['nodeId']
+                b.call('DOM.setFileInputFiles', files=chunk, nodeId=node)
+                until = time.monotonic() + 30
+                while not b.status() and time.monotonic() < until:
+                    time.sleep(0.2)
+                said.append(b.status())
+        status = said[0]
+        imported = status.split('imported: ')[1].split('読み込めません')[0].split() if 'imported: ' in status else []
+        expected = [n for n, ok in IMPORT_NAMES if ok]
+        assert sorted(imported) == sorted(expected), status
+        assert said[1] == '読み込めません / not imported: ﾃｽﾄ (同じ名前があります / name taken)', said[1]
+        rows = open_grid(b)
+        words = set(' '.join(rows[2:22]).split())
+        missing = [n for n in expected if n not in words]
+        assert not missing, f'imported but not in the grid: {missing}\n' + '\n'.join(rows)
+    finally:
+        b.close()
+
+
 def menus_and_plant3_visit(site):
     b = Browser()
     try:
@@ -377,7 +497,7 @@ def printer_button_downloads_newest_pdf(site):
 def main():
     site = sys.argv[1]
     failed = 0
-    for test in (two_pages_share_the_data_folder, menus_and_plant3_visit, plant_list_of_eight_and_plant7,
+    for test in (two_pages_share_the_data_folder, whole_picture_and_teacher_keys, import_names, menus_and_plant3_visit, plant_list_of_eight_and_plant7,
                  saved_program_survives_reload, board_on_web_serial, printer_button_downloads_newest_pdf):
         start = time.monotonic()
         try:

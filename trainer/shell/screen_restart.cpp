@@ -27,6 +27,7 @@ namespace {
       WriteLabelRow(t, m, t.KeyPage, t.LabelColour);
       t.LabelRowPage = t.KeyPage;
     }
+    m.NoteUnsavedWork(t.Steps != t.SavedSteps);
     m.InkeyIdle();  // keys that are not bound do nothing here
   }
 }

@@ -16,6 +16,9 @@ enum class InputUnit { kDigital, kAnalog };
 struct Trainer {
   // ---- program table ----
   StepTexts Steps{};
+  // The steps as last saved or loaded (the default program at a first start):
+  // other steps are work the host may ask about before it is closed.
+  StepTexts SavedSteps{};
   int CurrentLine = 1;
   std::string ProgramName;
   std::array<int, 21> StepCount{};  // a counter step's passes so far

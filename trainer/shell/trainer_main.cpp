@@ -48,6 +48,22 @@ void FirstStart(Trainer& t, platform::Machine& m) {
   t.LastCommand = sjis::Sjis(u8"ﾘｺﾛ君ｽﾀｰﾄ");
   t.StepCount.fill(0);
   t.Steps = DefaultProgram();
+  t.SavedSteps = t.Steps;
+}
+
+// Back from a simulator, the steps count as saved when they are the saved
+// program of their name (or, without a name, the default program).
+void RecallSavedSteps(Trainer& t, platform::Machine& m) {
+  if (t.ProgramName.empty()) {
+    t.SavedSteps = DefaultProgram();
+    return;
+  }
+  t.SavedSteps = {};  // no saved program to compare with: the steps are unsaved work
+  if (!IsPlainProgramName(t.ProgramName)) return;
+  try {
+    t.SavedSteps = ReadProgramFile(m, t.DataDir + t.ProgramName);
+  } catch (const platform::DosError&) {
+  }
 }
 
 // Takes the program and the status fields back from the hand-over file and
@@ -85,7 +101,8 @@ void TrainerMain(platform::Machine& m) {
   t.FunctionDisabled.fill(0);
 
   const bool returning = m.Exists(kHandOverFile) && TakeHandOver(t, m);
-  if (!returning) FirstStart(t, m);
+  if (returning) RecallSavedSteps(t, m);
+  else FirstStart(t, m);
 
   if (!t.CommandLine.empty() && ApplyOptions(t, t.CommandLine)) {
     ShowOptionHelp(t, m);

@@ -27,5 +27,6 @@ void LoadCommand(Trainer& t, platform::Machine& m) {
     chosen = t.ProgramName;
   }
   t.Steps = ReadProgramFile(m, ProgramFilePath(t, chosen));
+  t.SavedSteps = t.Steps;
   t.ProgramName = chosen;
 }

@@ -82,6 +82,7 @@ void SaveCommand(Trainer& t, platform::Machine& m) {
   const std::optional<std::string> name = NameKeyboard(t, m, keys, [&](const std::string& chosen) {
     try {
       WriteProgramFile(m, ProgramFilePath(t, chosen), t.Steps);
+      t.SavedSteps = t.Steps;
       return true;
     } catch (const platform::DosError& e) {
       if (e.code == platform::dos_error::kFileExists) return false;

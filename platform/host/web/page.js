@@ -10,6 +10,7 @@ var Rikoro = (function () {
   var mirrorText = null, mirrorTimer = null;
   var audio = null, toneEnd = 0, audioIdleTimer = null;
   var shiftKey = false, shiftLatch = false, shiftSent = false;
+  var unsaved = false;  // the kit's program has changed since it was last saved
   // The board on Web Serial: the port the pupil chose, what it sent, whether
   // the kit's Firmata device holds it.
   var serial = { port: null, writer: null, inbox: [], taken: false };
@@ -67,8 +68,23 @@ var Rikoro = (function () {
   };
   for (var f = 1; f <= 10; ++f) KEYS['F' + f] = 'F' + f;
 
+  // The key typed with Ctrl that the kit takes (web_backend.cpp hands it
+  // to the kit's Ctrl keys): a letter, Space (pause), - and the keypad's
+  // minus (slower), = + ^ and the keypad's plus (faster).
+  function ctrlKeyOf(e) {
+    if (e.code === 'NumpadSubtract') return '-';
+    if (e.code === 'NumpadAdd') return '+';
+    if (e.key === ' ' || e.code === 'Space') return ' ';
+    if (e.key.length === 1 && /^[a-z\-_=+^]$/i.test(e.key)) return e.key;
+    return null;
+  }
+
+  // Every key the kit takes has the browser's own use of it prevented
+  // (Ctrl+- must not zoom, F5 not reload, Ctrl+N not open a window where
+  // the browser lets a page keep it).
   function onKeyDown(e) {
     if (e.target.closest && e.target.closest('#tools')) return;
+    if (e.isComposing || e.keyCode === 229) return;  // the input method's: its text comes whole
     startAudio();
     if (e.key === 'Shift') {
       shiftKey = true;
@@ -79,12 +95,33 @@ var Rikoro = (function () {
     if (item) {
       e.preventDefault();
       send(item);
+    } else if (e.ctrlKey && !e.altKey && !e.metaKey) {
+      var c = ctrlKeyOf(e);
+      if (c) {
+        e.preventDefault();
+        send('@ctrl ' + c);
+      }
     } else if (e.key.length === 1 && !e.ctrlKey && !e.metaKey && !e.altKey) {
       e.preventDefault();
       send('@text ' + e.key);
-    } else if (e.ctrlKey && !e.altKey && /^[a-z]$/i.test(e.key)) {
-      send('C-' + e.key.toUpperCase());
     }
+  }
+
+  // Text from an input method or a soft keyboard (a kana keyboard's ﾝ, ﾐ)
+  // reaches the kit as the keys it spells; the field is emptied each time.
+  function onTyped(text) {
+    var field = $('typing');
+    if (text) send('@text ' + text.replace(/[\r\n]/g, ''));
+    field.value = '';
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) return document.exitFullscreen();
+    if (!document.documentElement.requestFullscreen) return status('このブラウザでは全画面にできません / no full screen here');
+    document.documentElement.requestFullscreen().then(function () {
+      // Ctrl+N, Ctrl+W, Ctrl+T reach the kit only while the keyboard is locked.
+      if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock();
+    }).catch(function (e) { status('全画面にできません / no full screen: ' + e.message); });
   }
 
   function onKeyUp(e) {
@@ -116,9 +153,27 @@ var Rikoro = (function () {
     canvas = $('screen');
     context = canvas.getContext('2d');
     document.addEventListener('keydown', onKeyDown);
+    var typing = $('typing');
+    typing.addEventListener('compositionend', function (e) { onTyped(e.data); });
+    typing.addEventListener('input', function (e) {
+      if (!e.isComposing && e.inputType === 'insertText') onTyped(e.data);
+    });
+    var keepTyping = function () { typing.focus({ preventScroll: true }); };
+    keepTyping();
+    document.addEventListener('fullscreenchange', function () {
+      if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+      fit();
+    });
+    $('fullscreen').addEventListener('click', toggleFullscreen);
+    window.addEventListener('beforeunload', function (e) {
+      if (!unsaved) return;
+      e.preventDefault();
+      e.returnValue = '';
+    });
     document.addEventListener('keyup', onKeyUp);
     document.addEventListener('pointerdown', startAudio, true);
     canvas.addEventListener('pointerdown', function (e) {
+      keepTyping();
       var p = canvasPoint(e);
       canvas.setPointerCapture(e.pointerId);
       send('@down ' + p[0] + ' ' + p[1]);
@@ -401,9 +456,12 @@ var Rikoro = (function () {
       stringToUTF8(v, p, n);
       return p;
     },
-    present: function (rgba, w, h) {
-      context.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), 0, 0);
+    // A rectangle of the picture that changed.
+    present: function (rgba, x, y, w, h) {
+      context.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), x, y);
     },
+    unsaved: function (on) { unsaved = !!on; },
+    boardText: function (text) { $('board-text').textContent = text; },
     // The screen's rows for screen readers, a few times a second at most.
     mirror: function (text) {
       mirrorText = text;

@@ -13,14 +13,20 @@
 #include "platform/host/headless_backend.h"
 #include "platform/host/window_board.h"
 #include "platform/host/window_text_input.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/control_keys.h"
+#include "platform/text/sjis.h"
 
 // The page's side (page.js): Rikoro.* in the glue's scope.
 // clang-format off
-EM_JS(void, rk_present, (const unsigned char* rgba, int w, int h), {
-  Rikoro.present(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
+EM_JS(void, rk_present, (const unsigned char* rgba, int x, int y, int w, int h), {
+  Rikoro.present(HEAPU8.subarray(rgba, rgba + w * h * 4), x, y, w, h);
 });
+EM_JS(void, rk_machine_time, (double seconds), { Rikoro.machineSeconds = seconds; });
 EM_JS(void, rk_mirror, (const char* utf8), { Rikoro.mirror(UTF8ToString(utf8)); });
+EM_JS(void, rk_board_text, (const char* utf8), { Rikoro.boardText(UTF8ToString(utf8)); });
 EM_JS(void, rk_tone, (double hz, double seconds), { Rikoro.tone(hz, seconds); });
+EM_JS(void, rk_unsaved, (int unsaved), { Rikoro.unsaved(unsaved); });
 EM_JS(char*, rk_take_input, (), { return Rikoro.takeInput(); });
 EM_ASYNC_JS(void, rk_wait, (double ms), { await Rikoro.wait(ms); });
 // clang-format on
@@ -64,6 +70,7 @@ class WebBackend final : public Backend {
 
   std::vector<HostEvent> PollEvents(double now) override {
     now_ = now;
+    rk_machine_time(now);
     if (emscripten_get_now() - last_yield_ms_ > kLongestBusyMs) Yield(0);
     std::vector<HostEvent> out;
     for (HostEvent& e : script_->PollEvents(now))
@@ -80,6 +87,7 @@ class WebBackend final : public Backend {
 
   void Tone(double hz, double seconds) override { rk_tone(hz, seconds); }
   void Bell() override { rk_tone(kBellHz, kBellSeconds); }
+  void UnsavedWork(bool unsaved) override { rk_unsaved(unsaved ? 1 : 0); }
 
  private:
   void Yield(double ms) {
@@ -87,23 +95,34 @@ class WebBackend final : public Backend {
     last_yield_ms_ = emscripten_get_now();
   }
 
+  // Only the rectangles that changed are converted and sent to the page.
+  // The clock's line of the board is mirrored as text too, as the rows are.
   void Draw(const Frame& frame, const BoardState& board) {
-    window::DrawCanvas(frame, board, canvas_);
-    board_ = board;
-    rgba_.resize(canvas_.size() * 4);
-    for (std::size_t i = 0; i < canvas_.size(); ++i) {
-      const std::uint32_t argb = canvas_[i];
-      rgba_[i * 4] = static_cast<unsigned char>(argb >> 16);
-      rgba_[i * 4 + 1] = static_cast<unsigned char>(argb >> 8);
-      rgba_[i * 4 + 2] = static_cast<unsigned char>(argb);
-      rgba_[i * 4 + 3] = 0xFF;
+    std::string clock = board.paused ? "一時停止中" : "速度 " + RateText(board.rate_shift);
+    if (!board.chart_note.empty()) clock += " " + sjis::Utf8(board.chart_note);
+    if (clock != board_text_) {
+      board_text_ = clock;
+      rk_board_text(board_text_.c_str());
     }
-    rk_present(rgba_.data(), kCanvasW, kCanvasH);
+    for (const window::CanvasRect& r : window::UpdateCanvas(live_, frame, board)) {
+      rgba_.resize(static_cast<std::size_t>(r.w) * r.h * 4);
+      std::size_t o = 0;
+      for (int y = r.y; y < r.y + r.h; ++y) {
+        const std::uint32_t* row = &live_.canvas[static_cast<std::size_t>(y) * kCanvasW + r.x];
+        for (int x = 0; x < r.w; ++x, o += 4) {
+          rgba_[o] = static_cast<unsigned char>(row[x] >> 16);
+          rgba_[o + 1] = static_cast<unsigned char>(row[x] >> 8);
+          rgba_[o + 2] = static_cast<unsigned char>(row[x]);
+          rgba_[o + 3] = 0xFF;
+        }
+      }
+      rk_present(rgba_.data(), r.x, r.y, r.w, r.h);
+    }
   }
 
   // The page's input, one item a line: key-script items (F1, UP, SHIFT-DOWN,
   // INPUT ON, ...) and pointer items on the canvas: "@down X Y", "@move X",
-  // "@up", and typed text "@text <UTF-8>".
+  // "@up", typed text "@text <UTF-8>" and a key with Ctrl "@ctrl <key>".
   void TakeInput(std::vector<HostEvent>& out) {
     const std::unique_ptr<char, FreeDeleter> input(rk_take_input());
     if (!input) return;
@@ -128,6 +147,8 @@ class WebBackend final : public Backend {
       if (std::sscanf(std::string(line.substr(6)).c_str(), "%d %d", &x, &y) == 2) Press(x, y, out);
     } else if (line.rfind("@move ", 0) == 0) {
       if (dragging_) Knob(window::KnobValueAt(std::atoi(std::string(line.substr(6)).c_str())), out);
+    } else if (line.rfind("@ctrl ", 0) == 0 && line.size() == 7) {
+      if (auto ctrl = ControlKey(line[6])) out.push_back(std::move(*ctrl));
     } else if (line == "@up") {
       dragging_ = false;
     } else {
@@ -146,17 +167,17 @@ class WebBackend final : public Backend {
     switch (window::BoardPartAt(x, y)) {
       case window::BoardPart::kSwitch:
         e.kind = HostEvent::Kind::kInputSwitch;
-        e.on = !board_.input_on;
+        e.on = !live_.board.input_on;
         out.push_back(std::move(e));
         break;
       case window::BoardPart::kPlug:
         e.kind = HostEvent::Kind::kAdPlug;
-        e.on = !board_.ad_plugged;
+        e.on = !live_.board.ad_plugged;
         out.push_back(std::move(e));
         break;
       case window::BoardPart::kKnob:
         dragging_ = true;
-        knob_ = board_.ad_value;
+        knob_ = live_.board.ad_value;
         Knob(window::KnobValueAt(x), out);
         break;
       case window::BoardPart::kNone:
@@ -176,10 +197,10 @@ class WebBackend final : public Backend {
   std::unique_ptr<Backend> script_;
   double now_ = 0;
   double last_yield_ms_ = emscripten_get_now();
-  window::Canvas canvas_;
+  window::LiveCanvas live_;
+  std::string board_text_;
   std::vector<unsigned char> rgba_;
   std::string mirrored_;
-  BoardState board_;
   bool dragging_ = false;
   int knob_ = 0;
 };
