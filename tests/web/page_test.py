@@ -283,6 +283,37 @@ def whole_picture_and_teacher_keys(site):
         b.close()
 
 
+# ---- the page's layout ----
+
+# (width, height, device scale): the picture and its buttons without
+# scrolling, a whole number of device pixels per kit pixel. The device
+# scale changes while the page is open, so each is a fit made again.
+LAYOUTS = [(1366, 657, 1), (1280, 689, 1), (1366, 657, 2), (1280, 689, 2), (1280, 689, 1)]
+
+FIT = """(() => { const c = document.getElementById('screen'), r = c.getBoundingClientRect(), d = document.documentElement;
+  const p = document.getElementById('panel').getBoundingClientRect();
+  return [r.width * devicePixelRatio / c.width, r.height * devicePixelRatio / c.height,
+          d.scrollHeight <= innerHeight && d.scrollWidth <= d.clientWidth && p.bottom <= innerHeight && p.right <= innerWidth]; })()"""
+
+
+def layouts_fit(site):
+    b = Browser()
+    try:
+        b.open(page(site))
+        b.wait_screen('main screen', is_main, 90)
+        for w, h, scale in LAYOUTS:
+            b.call('Emulation.setDeviceMetricsOverride', width=w, height=h, deviceScaleFactor=scale, mobile=False)
+            until = time.monotonic() + 10
+            while time.monotonic() < until:
+                sx, sy, fits = b.eval(FIT)
+                if fits and sx == sy and sx >= 1 and sx == int(sx):
+                    break
+                time.sleep(0.2)
+            assert fits and sx == sy and sx >= 1 and sx == int(sx), ((w, h, scale), sx, sy, fits)
+    finally:
+        b.close()
+
+
 # ---- imported program names ----
 
 # (file name, imported): the kit's names in Shift-JIS within 8 bytes, no
@@ -497,7 +528,7 @@ def printer_button_downloads_newest_pdf(site):
 def main():
     site = sys.argv[1]
     failed = 0
-    for test in (two_pages_share_the_data_folder, whole_picture_and_teacher_keys, import_names, menus_and_plant3_visit, plant_list_of_eight_and_plant7,
+    for test in (two_pages_share_the_data_folder, whole_picture_and_teacher_keys, layouts_fit, import_names, menus_and_plant3_visit, plant_list_of_eight_and_plant7,
                  saved_program_survives_reload, board_on_web_serial, printer_button_downloads_newest_pdf):
         start = time.monotonic()
         try:

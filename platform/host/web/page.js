@@ -138,15 +138,39 @@ var Rikoro = (function () {
             Math.floor((e.clientY - r.top) * canvas.height / r.height)];
   }
 
-  // The largest whole scale that fits, in device pixels, so pixels stay crisp.
+  // The largest whole number of device pixels per kit pixel that fits
+  // without scrolling, with the buttons under the picture or, where that
+  // gives a larger picture, beside it. Nothing fits whole: the fitting
+  // fraction (still unblurred by the browser).
   function fit() {
     var dpr = window.devicePixelRatio || 1;
-    var w = document.documentElement.clientWidth - 16;
-    var h = window.innerHeight - $('keys').offsetHeight - $('tools').offsetHeight - 24;
-    var scale = Math.floor(Math.min(w * dpr / canvas.width, h * dpr / canvas.height));
-    if (scale < 1) scale = Math.min(w * dpr / canvas.width, h * dpr / canvas.height, 1);
+    var margin = 16, gap = 8;
+    var w = document.documentElement.clientWidth - margin, h = window.innerHeight - margin;
+    var body = document.body, panel = $('panel');
+    var scaleFor = function (side) {
+      body.classList.toggle('side', side);
+      var cw = side ? w - panel.offsetWidth - gap : w, ch = side ? h : h - panel.offsetHeight - gap;
+      return Math.min(cw * dpr / canvas.width, ch * dpr / canvas.height);
+    };
+    var below = scaleFor(false), beside = scaleFor(true);
+    var side = Math.floor(beside) > Math.floor(below);
+    body.classList.toggle('side', side);
+    var scale = Math.floor(side ? beside : below);
+    if (scale < 1) scale = Math.min(side ? beside : below, 1);
     canvas.style.width = canvas.width * scale / dpr + 'px';
     canvas.style.height = canvas.height * scale / dpr + 'px';
+  }
+
+  // A new device scale (the page moved to another display, or zoomed) fits again.
+  function watchDeviceScale() {
+    if (!window.matchMedia) return;
+    var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    var changed = function () {
+      query.removeEventListener('change', changed);
+      fit();
+      watchDeviceScale();
+    };
+    query.addEventListener('change', changed);
   }
 
   function setUpPage() {
@@ -205,6 +229,7 @@ var Rikoro = (function () {
     window.addEventListener('resize', fit);
     updateShift();
     fit();
+    watchDeviceScale();
   }
 
   // ---- a board on Web Serial (Chrome, Edge) ----

@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""The page's CPU in headless chromium, from /proc: the idle main screen and
+PLANT2 animating, each over BENCH_SECONDS (default 30); then PLANT2 at 4x CPU
+throttling (DevTools Emulation.setCPUThrottlingRate) over BENCH_THROTTLED
+(default 60), where the machine's clock must keep within 1 % of the real one.
+   bench/web_cpu.py [SITE_DIR]   (default build-web/site; scripts/web builds it)
+Prints the renderer's share of one core and that of all the browser's
+processes; exits 1 when a target is missed (renderer idle <= 1 %, PLANT2 <= 6 %
+unthrottled; machine time within 1 % throttled)."""
+import os
+import sys
+import time
+
+root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(root, 'tests', 'web'))
+from chromium import Browser  # noqa: E402
+from page_test import is_main, page  # noqa: E402
+
+site = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'build-web', 'site')
+seconds = float(os.environ.get('BENCH_SECONDS', '30'))
+throttled_seconds = float(os.environ.get('BENCH_THROTTLED', '60'))
+TICK = os.sysconf('SC_CLK_TCK')
+
+
+def processes(top):
+    """The browser's process and all below it: {pid: is a renderer}."""
+    found, todo = {}, [top]
+    while todo:
+        pid = todo.pop()
+        try:
+            with open(f'/proc/{pid}/cmdline', 'rb') as f:
+                found[pid] = b'--type=renderer' in f.read()
+            with open(f'/proc/{pid}/task/{pid}/children') as f:
+                todo += [int(c) for c in f.read().split()]
+        except OSError:
+            pass
+    return found
+
+
+def cpu_ticks(pids):
+    total = 0
+    for pid in pids:
+        try:
+            with open(f'/proc/{pid}/stat') as f:
+                fields = f.read().rsplit(')', 1)[1].split()
+            total += int(fields[11]) + int(fields[12])  # utime, stime
+        except OSError:
+            pass
+    return total
+
+
+def measure(b, span):
+    procs = processes(b.proc.pid)
+    renderers = [p for p, r in procs.items() if r]
+    r0, a0, m0, t0 = cpu_ticks(renderers), cpu_ticks(procs), b.eval('Rikoro.machineSeconds'), time.monotonic()
+    time.sleep(span)
+    r1, a1, m1, t1 = cpu_ticks(renderers), cpu_ticks(procs), b.eval('Rikoro.machineSeconds'), time.monotonic()
+    wall = t1 - t0
+    return (r1 - r0) / TICK / wall * 100, (a1 - a0) / TICK / wall * 100, (m1 - m0) / wall
+
+
+PLANT2 = ['WAIT 25', 'S-F9', 'WAIT 2', 'DOWN', 'WAIT 1', 'RET']
+failed = False
+b = Browser()
+try:
+    b.open(page(site))
+    b.wait_screen('main screen', is_main, 90)
+    time.sleep(35)  # the timing chart comes to rest 30 s after the last port write
+    renderer, everything, _ = measure(b, seconds)
+    print(f'idle main screen, {seconds:.0f} s: renderer {renderer:.2f} % of a core, all processes {everything:.2f} %')
+    failed |= renderer > 1
+
+    b.open(page(site, PLANT2))
+    b.wait_screen('PLANT2', lambda r: '自動ドア【プロ】シミュレーション実行中' in r[0], 90)
+    time.sleep(5)
+    renderer, everything, _ = measure(b, seconds)
+    print(f'PLANT2 animating, {seconds:.0f} s: renderer {renderer:.2f} % of a core, all processes {everything:.2f} %')
+    failed |= renderer > 6
+
+    b.call('Emulation.setCPUThrottlingRate', rate=4)
+    time.sleep(5)
+    renderer, everything, rate = measure(b, throttled_seconds)
+    print(f'PLANT2 at 4x CPU throttling, {throttled_seconds:.0f} s: renderer {renderer:.2f} %, '
+          f'all processes {everything:.2f} %, machine time / real time {rate:.4f}')
+    failed |= abs(rate - 1) > 0.01
+finally:
+    b.close()
+sys.exit(1 if failed else 0)
