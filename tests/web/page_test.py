@@ -427,8 +427,8 @@ def saved_program_survives_reload(site):
 
 
 # A StandardFirmata board behind a stand-in for Web Serial: it answers the
-# version query, reports its input port and A0 while set up, and keeps the
-# digital messages it is sent.
+# version query and the firmware query (its name), reports its input port and
+# A0 while set up, and keeps the digital messages it is sent.
 FAKE_SERIAL = r"""
 (() => {
   window.firmataDigital = [];
@@ -438,6 +438,7 @@ FAKE_SERIAL = r"""
     for (let i = 0; i < chunk.length; ++i) {
       const b = chunk[i];
       if (b === 0xF9 || b === 0xFF) push([0xF9, 2, 5]);
+      if (b === 0xF0 && chunk[i + 1] === 0x79) push([0xF0, 0x79, 2, 5, 0x46, 0, 0x6B, 0, 0xF7]);
       if ((b & 0xF0) === 0xD0) setUp = true;
       if ((b & 0xF0) === 0x90 && i + 2 < chunk.length) window.firmataDigital.push([b & 0x0F, chunk[i + 1] | (chunk[i + 2] << 7)]);
     }
