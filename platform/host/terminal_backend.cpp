@@ -46,8 +46,12 @@ class TerminalBackend final : public Backend {
   bool WantsPlanes() const override { return true; }
 
   void PresentPlanes(const TextPlane& text, const GraphicsPlane& graphics, const BoardState& board) override {
-    terminal::BuildGrid(text, graphics, wanted_);
-    terminal::ShowStatus(wanted_, terminal::ClockStatus(board.rate_shift, board.paused));
+    // The status is drawn over the last row: that row is built again while it shows.
+    std::string status = terminal::ClockStatus(board.rate_shift, board.paused);
+    if (!status.empty() || !status_.empty()) terminal::RedoRow(memo_, kTextRows);
+    terminal::BuildGrid(text, graphics, wanted_, memo_);
+    terminal::ShowStatus(wanted_, status);
+    status_ = std::move(status);
     have_wanted_ = true;
     if (!too_small_) Send(terminal::DrawChanges(screen_, wanted_));
   }
@@ -173,6 +177,8 @@ class TerminalBackend final : public Backend {
   KeyDecoder keys_;
   TermScreen screen_;
   TermGrid wanted_{};
+  terminal::GridMemo memo_;
+  std::string status_;  // the status drawn over the last row
   std::vector<HostEvent> pending_;
   struct Later {
     double due;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -77,14 +78,15 @@ struct Halves {
   int MostAt(int hr, int hc) const { return most[Index(hr, hc)]; }
 };
 
-void CountHalves(const GraphicsPlane& g, Halves& h) {
-  for (Counts& c : h.n) c.fill(0);
-  for (int y = 0; y < kScreenH; ++y) {
-    Counts* row = &h.n[Halves::Index(y / (kCellH / 2), 0)];
+// Counts the colours of one row of halves (8 pixel rows).
+void CountHalfRow(const GraphicsPlane& g, int hr, Halves& h) {
+  Counts* row = &h.n[Halves::Index(hr, 0)];
+  for (int k = 0; k < kTextCols; ++k) row[k].fill(0);
+  for (int y = hr * (kCellH / 2); y < (hr + 1) * (kCellH / 2); ++y) {
     const std::uint8_t* p = &g.pixels[static_cast<std::size_t>(y * kScreenW)];
     for (int x = 0; x < kScreenW; ++x) ++row[x / kCellW][p[x] & 7];
   }
-  for (std::size_t i = 0; i < h.n.size(); ++i) h.most[i] = Most(h.n[i]);
+  for (int k = 0; k < kTextCols; ++k) h.most[Halves::Index(hr, k)] = Most(row[k]);
 }
 
 Counts operator+(Counts a, const Counts& b) {
@@ -175,6 +177,19 @@ void ShowText(const TextPlane& t, const Halves& h, int r, int c, TermGrid& out) 
   out[i + 1] = second;
 }
 
+// One text row of the grid, from the text and the colour counts.
+void BuildRow(const TextPlane& text, const Halves& h, int r, TermGrid& out) {
+  for (int c = 1; c <= kTextCols; ++c) {
+    const TextCell& cell = text.At(r, c);
+    if (cell.trail) {  // a right half whose character has gone: a blank
+      out[static_cast<std::size_t>((r - 1) * kTextCols + (c - 1))] = GraphicsCell(h, r, c);
+      continue;
+    }
+    ShowText(text, h, r, c, out);
+    if (cell.wide) ++c;
+  }
+}
+
 void Cup(std::string& out, int row, int col) {
   out += "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + 'H';
 }
@@ -229,21 +244,53 @@ void ShowStatus(TermGrid& grid, std::string_view status) {
   }
 }
 
-void BuildGrid(const TextPlane& text, const GraphicsPlane& graphics, TermGrid& out) {
+struct GridMemo::From {
+  TextPlane text;
+  GraphicsPlane graphics;
+  Halves halves;
+  std::array<bool, kTextRows> redo{};
+  bool known = false;
+};
+
+GridMemo::GridMemo() = default;
+GridMemo::~GridMemo() = default;
+
+void RedoRow(GridMemo& memo, int row) {
+  if (memo.from) memo.from->redo[static_cast<std::size_t>(row - 1)] = true;
+}
+
+void BuildGrid(const TextPlane& text, const GraphicsPlane& graphics, TermGrid& out, GridMemo& memo) {
   static_assert(kScreenW == kTextCols * kCellW && kScreenH == kTextRows * kCellH);
-  auto halves = std::make_unique<Halves>();
-  CountHalves(graphics, *halves);
-  for (int r = 1; r <= kTextRows; ++r) {
-    for (int c = 1; c <= kTextCols; ++c) {
-      const TextCell& cell = text.At(r, c);
-      if (cell.trail) {  // a right half whose character has gone: a blank
-        out[static_cast<std::size_t>((r - 1) * kTextCols + (c - 1))] = GraphicsCell(*halves, r, c);
-        continue;
-      }
-      ShowText(text, *halves, r, c, out);
-      if (cell.wide) ++c;
-    }
+  if (!memo.from) memo.from = std::make_unique<GridMemo::From>();
+  GridMemo::From& f = *memo.from;
+  // A half's colour depends on the halves about it: a changed row of halves
+  // touches the text rows holding it and the halves above and below it.
+  constexpr std::size_t kHalfRowPixels = static_cast<std::size_t>(kScreenW * kCellH / 2);
+  std::array<bool, kTextRows> redo = f.redo;
+  for (int hr = 0; hr < kHalfRows; ++hr) {
+    const std::size_t at = static_cast<std::size_t>(hr) * kHalfRowPixels;
+    if (f.known && std::memcmp(&graphics.pixels[at], &f.graphics.pixels[at], kHalfRowPixels) == 0) continue;
+    std::memcpy(&f.graphics.pixels[at], &graphics.pixels[at], kHalfRowPixels);
+    CountHalfRow(graphics, hr, f.halves);
+    for (int near = std::max(0, hr - 1); near <= std::min(kHalfRows - 1, hr + 1); ++near)
+      redo[static_cast<std::size_t>(near / 2)] = true;
   }
+  for (int r = 1; r <= kTextRows; ++r) {
+    const auto first = f.text.cells.begin() + (r - 1) * kTextCols;
+    const auto wanted = text.cells.begin() + (r - 1) * kTextCols;
+    if (!f.known || !std::equal(wanted, wanted + kTextCols, first)) {
+      std::copy(wanted, wanted + kTextCols, first);
+      redo[static_cast<std::size_t>(r - 1)] = true;
+    }
+    if (!f.known || redo[static_cast<std::size_t>(r - 1)]) BuildRow(text, f.halves, r, out);
+  }
+  f.redo = {};
+  f.known = true;
+}
+
+void BuildGrid(const TextPlane& text, const GraphicsPlane& graphics, TermGrid& out) {
+  GridMemo memo;
+  BuildGrid(text, graphics, out, memo);
 }
 
 std::string DrawChanges(TermScreen& s, const TermGrid& wanted) {

@@ -6,6 +6,7 @@
 // around them); a cell holding text gets the main colour of its 8 x 16 block
 // as background. Only cells that changed are sent.
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,18 @@ using TermGrid = std::array<TermCell, kTextCols * kTextRows>;
 
 // What the terminal should show for these planes.
 void BuildGrid(const TextPlane& text, const GraphicsPlane& graphics, TermGrid& out);
+
+// What a grid was last built from: the next build redoes only the text rows
+// whose cells, or the graphics in or next to them, changed. A memo's grid
+// is changed by nothing else, or the rows so changed are redone (RedoRow).
+struct GridMemo {
+  struct From;
+  std::unique_ptr<From> from;
+  GridMemo();
+  ~GridMemo();
+};
+void BuildGrid(const TextPlane& text, const GraphicsPlane& graphics, TermGrid& out, GridMemo& memo);
+void RedoRow(GridMemo& memo, int row);  // row 1..25
 
 // The machine clock's state over the right end of the last row, while it
 // runs slower or stands ("" otherwise): the terminal has no board.

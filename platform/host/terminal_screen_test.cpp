@@ -278,4 +278,53 @@ TEST(TerminalScreen, FullScreenIsSmallAndOnlyChangesAreSent) {
   }
 }
 
+// A grid built again through its memo, which redoes only the rows near a
+// change, is the grid built afresh: a detail's colour depends on the halves
+// about it, so a pixel at a row's edge changes the row next to it too.
+TEST(TerminalScreen, AGridBuiltAgainFromItsMemoIsTheGridBuiltAfresh) {
+  TextPlane t;
+  GraphicsPlane g;
+  platform::terminal::GridMemo memo;
+  TermGrid kept{};
+  BuildGrid(t, g, kept, memo);
+  struct Change {
+    const char* what;
+    void (*make)(TextPlane&, GraphicsPlane&);
+  };
+  const Change changes[] = {
+      {"a small lamp at the foot of row 8", [](TextPlane&, GraphicsPlane& gp) { Fill(gp, 404, 126, 408, 127, 4); }},
+      // Row 8's lamp is now the edge of the block below it: it shows no more.
+      {"a block under it at the top of row 9", [](TextPlane&, GraphicsPlane& gp) { Fill(gp, 400, 128, 415, 135, 4); }},
+      {"a small lamp at the top of row 11", [](TextPlane&, GraphicsPlane& gp) { Fill(gp, 500, 160, 504, 161, 2); }},
+      {"a block over it at the foot of row 10", [](TextPlane&, GraphicsPlane& gp) { Fill(gp, 496, 152, 511, 159, 2); }},
+      {"the block gone again", [](TextPlane&, GraphicsPlane& gp) { Fill(gp, 496, 152, 511, 159, 0); }},
+      {"a wide character over two narrow ones", [](TextPlane& tp, GraphicsPlane&) { Put(tp, 12, 30, 6, u8"出"); }},
+      {"a narrow one over its left half", [](TextPlane& tp, GraphicsPlane&) { Put(tp, 12, 30, 7, u8"A"); }},
+      {"a busy screen", [](TextPlane& tp, GraphicsPlane& gp) { BusyScreen(tp, gp); }},
+      {"a box over the whole screen", [](TextPlane&, GraphicsPlane& gp) { Fill(gp, 0, 0, 639, 399, 1); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.make(t, g);
+    BuildGrid(t, g, kept, memo);
+    EXPECT_TRUE(kept == Grid(t, g));
+  }
+  std::mt19937 rng(11);
+  for (int round = 0; round < 20; ++round) {
+    const int x = static_cast<int>(rng() % 636), y = static_cast<int>(rng() % 396);
+    Fill(g, x, y, x + static_cast<int>(rng() % 5), y + static_cast<int>(rng() % 5), static_cast<int>(rng() % 8));
+    const std::u8string texts[] = {u8"A", u8"ｶ", u8"出", u8" "};
+    Put(t, 1 + static_cast<int>(rng() % kRows), 1 + static_cast<int>(rng() % (kCols - 1)), static_cast<int>(rng() % 16),
+        texts[rng() % 4]);
+    BuildGrid(t, g, kept, memo);
+    ASSERT_TRUE(kept == Grid(t, g)) << "round " << round;
+  }
+  // A row changed outside the memo (the clock's status drawn over the last
+  // row) is built again when asked.
+  kept[static_cast<std::size_t>((kRows - 1) * kCols)] = TermCell{"X", 1, 2, false};
+  platform::terminal::RedoRow(memo, kRows);
+  BuildGrid(t, g, kept, memo);
+  EXPECT_TRUE(kept == Grid(t, g));
+}
+
 }  // namespace
