@@ -51,11 +51,15 @@ struct Printing : kit_test::KitRun {
     log = ::testing::internal::GetCapturedStderr();
   }
   fs::path File(const std::string& name) const { return dir / name; }
-  // A fake lp: keeps its arguments and the document, ends with `status`.
+  // A fake lp: keeps its arguments and the document, ends with `status`
+  // (kHangs: never ends).
+  static constexpr int kHangs = -1;
   fs::path FakeLp(int exit_status) const {
     const fs::path bin = dir / "bin";
     platform::testing::WriteFile(bin / "lp", "#!/bin/sh\necho \"$@\" > '" + File("lp.args").string() + "'\ncat > '" +
-                                                 File("lp.pdf").string() + "'\nexit " + std::to_string(exit_status) +
+                                                 File("lp.pdf").string() + "'\n" +
+                                                 (exit_status == kHangs ? std::string("exec sleep 300 >/dev/null 2>&1")
+                                                                        : "exit " + std::to_string(exit_status)) +
                                                  "\n");
     fs::permissions(bin / "lp", fs::perms::owner_all);
     return bin;
@@ -127,11 +131,13 @@ TEST(Printing, SystemPrinterGetsThePdfThroughLpAndFailuresAreReported) {
     int lp_status;
     const char* args;  // "" = lp must not run
     bool fails;
+    const char* says = "";  // in what the printer tells on standard error
   };
   const std::vector<Case> cases = {
       {"lp:", 0, "-t rikoro\n", false},
       {"lp:CLASS1", 0, "-t rikoro -d CLASS1\n", false},
       {"lp:", 1, "-t rikoro\n", true},
+      {"lp:", Printing::kHangs, "-t rikoro\n", true, "lp did not finish within 1 s"},  // given up, killed
       {"lp:-oops", 0, "", true},             // a name that would pass for an option
       {"missing/dir/sheet.pdf", 0, "", true},  // a PDF that cannot be created
       {"", 0, "", true},                       // the default file, where a link stands in its way
@@ -140,11 +146,13 @@ TEST(Printing, SystemPrinterGetsThePdfThroughLpAndFailuresAreReported) {
     Printing p;
     if (!*c.setting) fs::create_symlink(p.File("elsewhere"), p.File("RIKORO.PRN"));
     const PathFront path(p.FakeLp(c.lp_status));
+    p.env["RIKORO_LP_WAIT"] = "1";
     p.Print(c.setting);
     // A failure is told on the screen as the disk's troubles are, never a crash.
     const std::string screen = ReadFile(p.dir / "snap" / "screen.txt");
     EXPECT_EQ(screen.find("プリンタで印刷できません！") != std::string::npos, c.fails) << c.setting << screen;
     EXPECT_EQ(p.log.find("rikoro: the printer") != std::string::npos, c.fails) << c.setting << p.log;
+    EXPECT_NE(p.log.find(c.says), std::string::npos) << c.setting << p.log;
     EXPECT_FALSE(fs::exists(p.File("elsewhere"))) << c.setting;
     if (*c.args) {
       EXPECT_EQ(ReadFile(p.File("lp.args")), c.args) << c.setting;

@@ -1,6 +1,7 @@
 // A setting that names a FIFO nobody opens (the trace, the chart, the key
-// script, the printer) leaves the kit waiting for the other end; SIGTERM
-// still ends it through its one end, outputs off, within a moment.
+// script, the printer), or a system printer whose lp never ends, leaves the
+// kit waiting for the other end; SIGTERM still ends it through its one end,
+// outputs off, within a moment.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -56,22 +57,30 @@ TEST(SignalWhileWaiting, TermEndsTheKitWaitingOnAFifoWithItsOutputsOff) {
     const char* setting;
     const char* keys;           // the key script (RIKORO_KEYS names the FIFO itself in its case)
     const char* waiting_after;  // the trace line after which the kit waits; "" = from the start
+    const char* value = nullptr;  // the setting's value; nullptr = the FIFO
   };
   const Case cases[] = {
       {"RIKORO_TRACE", "WAIT 1000000\n", ""},
       {"RIKORO_CHART", "WAIT 1000000\n", ""},
       {"RIKORO_KEYS", "", ""},
       {"RIKORO_PRINTER", "WAIT 15\nS-F8\nWAIT 1\nRET\nWAIT 1000000\n", "print "},
+      // The system's printer, whose lp never ends.
+      {"RIKORO_PRINTER", "WAIT 15\nS-F8\nWAIT 1\nRET\nWAIT 1000000\n", "print ", "lp:"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.setting);
+    SCOPED_TRACE(std::string(c.setting) + (c.value ? std::string("=") + c.value : ""));
     kit_test::KitRun files;  // a directory and the built menu file
     const fs::path fifo = files.dir / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     platform::testing::WriteFile(files.dir / "keys.txt", c.keys);
-    std::map<std::string, std::string> env = {{"RIKORO_VIDEO", "headless"}, {"RIKORO_KEYS", "keys.txt"},
-                                              {"RIKORO_TRACE", "trace.txt"}, {"PATH", "/usr/bin:/bin"}};
-    env[c.setting] = fifo.string();
+    const fs::path bin = files.dir / "bin";
+    platform::testing::WriteFile(bin / "lp", "#!/bin/sh\nexec sleep 300 >/dev/null 2>&1\n");
+    fs::permissions(bin / "lp", fs::perms::owner_all);
+    std::map<std::string, std::string> env = {{"RIKORO_VIDEO", "headless"},
+                                              {"RIKORO_KEYS", "keys.txt"},
+                                              {"RIKORO_TRACE", "trace.txt"},
+                                              {"PATH", bin.string() + ":/usr/bin:/bin"}};
+    env[c.setting] = c.value ? c.value : fifo.string();
     std::vector<std::string> vars;
     for (const auto& [k, v] : env) vars.push_back(k + "=" + v);
     std::vector<char*> envp;

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -80,7 +81,15 @@ void FlushPrintRun(MachineCore& c) {
   if (choice.kind != printer::PrinterKind::kRawFile) {
     // A printer that fails says why here; PrinterEnd tells the program.
     try {
-      printer::RenderJob(choice, run);
+      printer::PrintWait wait;
+      wait.wake_fd = EndWakeFd();
+      wait.stop = [] { return PendingEndSignal() != 0; };
+      // RIKORO_LP_WAIT: seconds lp is given (a slow print server's choice).
+      const std::string limit = Env(c, "RIKORO_LP_WAIT");
+      char* end = nullptr;
+      const double seconds = limit.empty() ? 0 : std::strtod(limit.c_str(), &end);
+      if (seconds > 0 && end && *end == 0) wait.seconds = std::min(seconds, 86400.0);
+      printer::RenderJob(choice, run, wait);
     } catch (const std::exception& e) {
       std::cerr << "rikoro: the printer cannot print: " << e.what() << "\n";
       c.printer.failed = true;
