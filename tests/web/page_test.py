@@ -89,8 +89,18 @@ def saved(name):
 
 
 def open_grid(p):
+    # A key that comes while the main screen is still being set up after the
+    # last command (its trap not armed yet) does nothing: on a slow machine
+    # F9 is pressed again while the screen still is the main screen.
+    for _ in range(2):
+        p.key('F9')
+        try:
+            return p.wait_screen('the program grid', is_grid, 30)
+        except AssertionError:
+            if not is_main(p.screen()):
+                raise
     p.key('F9')
-    return p.wait_screen('the program grid', is_grid, 30)
+    return p.wait_screen('the program grid', is_grid, 60)
 
 
 def merges(whole, a, b):
