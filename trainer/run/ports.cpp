@@ -1,6 +1,5 @@
 #include "trainer/run/ports.h"
 
-#include <cstdio>
 
 #include "platform/machine/machine.h"
 #include "trainer/run/run_commands.h"
@@ -78,12 +77,6 @@ void ArmAdKeys(Trainer& t, platform::Machine& m) {
 void DisarmAdKeys(platform::Machine& m) {
   m.ArmTrap(platform::trap::kUp, false);
   m.ArmTrap(platform::trap::kDown, false);
-}
-
-std::string VoltsText(double volts) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%4.2f", static_cast<double>(static_cast<float>(volts)));
-  return buf;
 }
 
 void PortsOff(Trainer&, platform::Machine& m) {

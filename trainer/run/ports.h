@@ -31,7 +31,5 @@ void AdKeyUp(Trainer& t, platform::Machine& m);
 void AdKeyDown(Trainer& t, platform::Machine& m);
 void ArmAdKeys(Trainer& t, platform::Machine& m);
 void DisarmAdKeys(platform::Machine& m);
-// "#.##", as the reading is shown.
-std::string VoltsText(double volts);
 // state = 1 while a SHIFT key is held, else 0.
 void SHIFT98(platform::Machine& m, int& state);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "trainer/run/ports.h"
+#include "trainer/run/run_screen.h"
 #include "trainer/run/run_test_fixture.h"
 
 namespace {

@@ -22,5 +22,7 @@ void CallProgram(Trainer& t, platform::Machine& m);
 void ReturnFromCall(Trainer& t, platform::Machine& m);
 // EndRun, then back to the caller of RunProgram.
 [[noreturn]] void LeaveRun(Trainer& t, platform::Machine& m);
+// The inputs read, then shown: at every pass and every second of a time step.
+void SampleInputs(Trainer& t, platform::Machine& m);
 // A step number read from a number field; anything below 0 is -1.
 int StepNumber(double value);

@@ -1,6 +1,7 @@
 #include "trainer/run/run_screen.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "platform/text/number_text.h"
@@ -57,6 +58,12 @@ void DrawOutputLamp(Trainer& t, platform::Machine& m, int n, int line_colour, in
 void DrawDigitalLamp(Trainer& t, platform::Machine& m) {
   m.Circle(kLampX, kLampY, kLampR, kBlue);
   m.Paint(kLampX, kLampY, t.DigitalInput != 0 ? kYellow : kBlack, kBlue);
+}
+
+std::string VoltsText(double volts) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%4.2f", static_cast<double>(static_cast<float>(volts)));
+  return buf;
 }
 
 void ShowReading(platform::Machine& m, double volts) {

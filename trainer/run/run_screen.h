@@ -1,5 +1,6 @@
 #pragma once
 // What a run draws over the main screen's listing.
+#include <string>
 #include <string_view>
 
 #include "platform/machine/machine.h"
@@ -9,6 +10,8 @@ void DrawRunPanel(Trainer& t, platform::Machine& m);
 // Lamp n with its wire to the output bus; nothing when UsesOutputs is not set.
 void DrawOutputLamp(Trainer& t, platform::Machine& m, int n, int line_colour, int fill_colour);
 void DrawDigitalLamp(Trainer& t, platform::Machine& m);
+// "#.##", as the reading is shown.
+std::string VoltsText(double volts);
 // The reading "#.##" at row 19, column 74, and the bar meter of AdVolts.
 void ShowReading(platform::Machine& m, double volts);
 void DrawMeter(Trainer& t, platform::Machine& m);

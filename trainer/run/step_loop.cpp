@@ -91,6 +91,15 @@ void ExecuteStep(Trainer& t, platform::Machine& m) {
   }
 }
 
+// Drawing reads no port, so both inputs are read first: the ports see what
+// they always saw, and the screen is drawn in one go.
+void SampleInputs(Trainer& t, platform::Machine& m) {
+  ReadAnalogInput(t, m);
+  ReadDigitalInput(t, m);
+  ShowAnalogInput(t, m);
+  ShowDigitalInput(t, m);
+}
+
 void LeaveRun(Trainer& t, platform::Machine& m) {
   EndRun(t, m);
   throw RunEnded{};
@@ -108,10 +117,7 @@ void StepLoop(Trainer& t, platform::Machine& m) {
     t.CurrentStep = t.NextStep;
     // Past step 20, or a target that is no step number at all.
     if (t.CurrentStep > 20 || t.CurrentStep < 0) LeaveRun(t, m);
-    ReadAnalogInput(t, m);
-    ShowAnalogInput(t, m);
-    ReadDigitalInput(t, m);
-    ShowDigitalInput(t, m);
+    SampleInputs(t, m);
     MarkStep(m, t.CurrentStep, kRunning);
     if (t.Steps[t.CurrentStep].empty()) {
       m.Tone(4000, 1);

@@ -33,10 +33,7 @@ void TimeStep(Trainer& t, platform::Machine& m, const Step& step) {
   const double seconds = step.seconds;
   for (double s = 1; s <= seconds; s += 1) {
     ShowProgress(m, k, kTimeColour, NumberText(seconds - s + 1) + kSeconds);
-    ReadAnalogInput(t, m);
-    ShowAnalogInput(t, m);
-    ReadDigitalInput(t, m);
-    ShowDigitalInput(t, m);
+    SampleInputs(t, m);
     if (platform::EscWaiting(m)) {
       m.Tone(500, 1);
       LeaveRun(t, m);
