@@ -10,6 +10,7 @@ import socket
 import subprocess
 import tempfile
 import time
+import urllib.error
 import urllib.request
 
 
@@ -50,11 +51,15 @@ class DavServer:
             try:
                 urllib.request.urlopen(self.origin + '/', timeout=2).read()
                 return self
+            except urllib.error.HTTPError:
+                return self  # it answers; what it answers is the tests' to judge
             except OSError:
                 if self.proc.poll() is not None:
                     break
                 time.sleep(0.1)
-        raise RuntimeError(f'{self.name} did not start:\n' + open(self.log, errors='replace').read()[-3000:])
+        said = ''.join(open(f, errors='replace').read()[-3000:] for f in (self.log, os.path.join(self.tmp, 'error.log'))
+                       if os.path.exists(f))
+        raise RuntimeError(f'{self.name} did not start:\n' + said)
 
     def stop(self):
         if self.proc and self.proc.poll() is None:
@@ -101,6 +106,9 @@ class Apache(DavServer):
         if entry:
             for d in (self.root, self.lock_dir):
                 os.chown(d, entry.pw_uid, entry.pw_gid)
+            # The site may lie where www-data cannot read it (a clone in /root).
+            shutil.copytree(self.site, os.path.join(self.tmp, 'site'))
+            self.site = os.path.join(self.tmp, 'site')
         mods = '/usr/lib/apache2/modules'
         conf = f"""
 ServerRoot "{self.tmp}"
