@@ -2,7 +2,9 @@
 """The page's CPU in headless chromium, from /proc: the idle main screen and
 PLANT2 animating, each over BENCH_SECONDS (default 30); then PLANT2 at 4x CPU
 throttling (DevTools Emulation.setCPUThrottlingRate) over BENCH_THROTTLED
-(default 60), where the machine's clock must keep within 1 % of the real one.
+(default 60), where the machine's clock must keep within 1 % of the real one:
+both as the kit last read its clock (an idle kit reads it once a second, so
+the real time is the page's at that reading, not the moment of asking).
    bench/web_cpu.py [SITE_DIR]   (default build-web/site; scripts/web builds it)
 Prints the renderer's share of one core and that of all the browser's
 processes; exits 1 when a target is missed (renderer idle <= 1 %, PLANT2 <= 6 %
@@ -49,14 +51,18 @@ def cpu_ticks(pids):
     return total
 
 
+CLOCK = '[Rikoro.machineSeconds, Rikoro.machineRealMs]'
+
+
 def measure(b, span):
     procs = processes(b.proc.pid)
     renderers = [p for p, r in procs.items() if r]
-    r0, a0, m0, t0 = cpu_ticks(renderers), cpu_ticks(procs), b.eval('Rikoro.machineSeconds'), time.monotonic()
+    r0, a0, m0, t0 = cpu_ticks(renderers), cpu_ticks(procs), b.eval(CLOCK), time.monotonic()
     time.sleep(span)
-    r1, a1, m1, t1 = cpu_ticks(renderers), cpu_ticks(procs), b.eval('Rikoro.machineSeconds'), time.monotonic()
+    r1, a1, m1, t1 = cpu_ticks(renderers), cpu_ticks(procs), b.eval(CLOCK), time.monotonic()
     wall = t1 - t0
-    return (r1 - r0) / TICK / wall * 100, (a1 - a0) / TICK / wall * 100, (m1 - m0) / wall
+    machine = (m1[0] - m0[0]) / ((m1[1] - m0[1]) / 1000)
+    return (r1 - r0) / TICK / wall * 100, (a1 - a0) / TICK / wall * 100, machine
 
 
 PLANT2 = ['WAIT 25', 'S-F9', 'WAIT 2', 'DOWN', 'WAIT 1', 'RET']

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/host/window_board.h"
 #include "platform/host/window_text_input.h"
@@ -117,6 +118,36 @@ TEST(WindowBoard, TheChartDrawsEachSignalAsStepsOverThirtySeconds) {
       ASSERT_GE(static_cast<int>(i) / window::kCanvasW, kScreenH);
     }
   EXPECT_NE(c, paused);
+}
+
+// The picture kept frame by frame: the first frame draws all of it; then
+// only the columns that changed in the rows that changed, and the picture
+// is the one drawn whole.
+TEST(WindowBoard, TheLiveCanvasRedrawsOnlyTheChangedColumnsOfChangedRows) {
+  auto frame = std::make_unique<Frame>();
+  auto live = std::make_unique<window::LiveCanvas>();
+  BoardState board;
+  std::vector<window::CanvasRect> changed;
+  window::UpdateCanvas(*live, *frame, board, changed);
+  ASSERT_FALSE(changed.empty());
+  EXPECT_EQ(changed[0].w * changed[0].h, kScreenW * kScreenH);
+
+  for (int x = 100; x <= 120; ++x) frame->index[static_cast<std::size_t>(33 * kScreenW + x)] = 3;
+  frame->index[static_cast<std::size_t>(34 * kScreenW + 110)] = 5;
+  frame->redone.fill(false);
+  frame->redone[2] = true;  // rows 32..47
+  window::UpdateCanvas(*live, *frame, board, changed);
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0].x, 100);
+  EXPECT_EQ(changed[0].y, 33);
+  EXPECT_EQ(changed[0].w, 21);
+  EXPECT_EQ(changed[0].h, 2);
+  window::Canvas whole;
+  window::DrawCanvas(*frame, board, whole);
+  EXPECT_EQ(live->canvas, whole);
+
+  window::UpdateCanvas(*live, *frame, board, changed);
+  EXPECT_TRUE(changed.empty());
 }
 
 class WindowBackendTest : public ::testing::Test {

@@ -250,11 +250,14 @@ void DrawCanvas(const Frame& frame, const BoardState& board, Canvas& out) {
   DrawBoard(board, out);
 }
 
-std::vector<CanvasRect> UpdateCanvas(LiveCanvas& live, const Frame& frame, const BoardState& board) {
-  std::vector<CanvasRect> changed;
+void UpdateCanvas(LiveCanvas& live, const Frame& frame, const BoardState& board, std::vector<CanvasRect>& changed) {
+  changed.clear();
+  constexpr int kBandH = kScreenH / kTextRows;
   const auto same_row = [&](int y) {
+    if (!live.drawn) return false;
+    if (!frame.redone[static_cast<std::size_t>(y / kBandH)]) return true;
     const std::size_t at = static_cast<std::size_t>(y) * kScreenW;
-    return live.drawn && std::memcmp(&frame.index[at], &live.frame.index[at], kScreenW) == 0;
+    return std::memcmp(&frame.index[at], &live.frame.index[at], kScreenW) == 0;
   };
   for (int y = 0; y < kScreenH;) {
     if (same_row(y)) {
@@ -263,10 +266,28 @@ std::vector<CanvasRect> UpdateCanvas(LiveCanvas& live, const Frame& frame, const
     }
     const int top = y;
     while (y < kScreenH && !same_row(y)) ++y;
-    const std::size_t first = static_cast<std::size_t>(top) * kScreenW;
-    std::memcpy(&live.frame.index[first], &frame.index[first], static_cast<std::size_t>(y - top) * kScreenW);
-    DrawScreenRows(live.frame, top, y - 1, live.canvas);
-    changed.push_back(CanvasRect{0, top, kScreenW, y - top});
+    // An animation changes a small part of a few rows: only the columns that differ.
+    int left = 0, right = kScreenW - 1;
+    if (live.drawn) {
+      left = kScreenW - 1;
+      right = 0;
+      for (int r = top; r < y; ++r) {
+        const std::uint8_t* now = &frame.index[static_cast<std::size_t>(r) * kScreenW];
+        const std::uint8_t* was = &live.frame.index[static_cast<std::size_t>(r) * kScreenW];
+        int a = 0;
+        while (a < left && now[a] == was[a]) ++a;
+        int b = kScreenW - 1;
+        while (b > right && now[b] == was[b]) --b;
+        left = std::min(left, a);
+        right = std::max(right, b);
+      }
+    }
+    for (int r = top; r < y; ++r) {
+      const std::size_t at = static_cast<std::size_t>(r) * kScreenW + static_cast<std::size_t>(left);
+      std::memcpy(&live.frame.index[at], &frame.index[at], static_cast<std::size_t>(right - left + 1));
+    }
+    DrawScreenArea(live.frame, top, y - 1, left, right, live.canvas);
+    changed.push_back(CanvasRect{left, top, right - left + 1, y - top});
   }
   if (!live.drawn || !(board == live.board)) {
     // The chart moves on by a step many times a second: alone, only its strip.
@@ -284,7 +305,6 @@ std::vector<CanvasRect> UpdateCanvas(LiveCanvas& live, const Frame& frame, const
     changed.push_back(CanvasRect{0, kChartTop, kScreenW, kCanvasH - kChartTop});
   }
   live.drawn = true;
-  return changed;
 }
 
 BoardPart BoardPartAt(int x, int y) {

@@ -34,10 +34,12 @@ inline constexpr int kChartTop = kScreenH;
 void DrawChart(const BoardState& board, Canvas& out);
 
 // The picture kept up to date frame by frame: only what differs from the
-// frame and board drawn last is drawn again (the screen rows that differ;
-// the chart strip alone when only the chart moved on; else the board and
-// the chart), and those rectangles are returned, for a display that is sent
-// only them.
+// frame and board drawn last is drawn again (the columns that differ in the
+// screen rows that differ; the chart strip alone when only the chart moved
+// on; else the board and the chart), and those rectangles are put in
+// `changed`, for a display that is sent only them. The frame's bands it did
+// not compose anew (Frame::redone) are taken as they were drawn: every
+// composed frame is passed here.
 struct CanvasRect {
   int x = 0, y = 0, w = 0, h = 0;
 };
@@ -47,7 +49,7 @@ struct LiveCanvas {
   BoardState board;
   bool drawn = false;
 };
-std::vector<CanvasRect> UpdateCanvas(LiveCanvas& live, const Frame& frame, const BoardState& board);
+void UpdateCanvas(LiveCanvas& live, const Frame& frame, const BoardState& board, std::vector<CanvasRect>& changed);
 
 enum class BoardPart { kNone, kSwitch, kKnob, kPlug };
 BoardPart BoardPartAt(int x, int y);

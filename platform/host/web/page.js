@@ -7,6 +7,7 @@ var Rikoro = (function () {
   var input = [];  // lines for the kit (web_backend.cpp reads them)
   var wake = null;
   var canvas = null, context = null;
+  var picture = null, pictureAt = 0;  // the kit's picture, seen in its memory
   var mirrorText = null, mirrorTimer = null;
   var audio = null, toneEnd = 0, audioIdleTimer = null;
   var shiftKey = false, shiftLatch = false, shiftSent = false;
@@ -481,9 +482,15 @@ var Rikoro = (function () {
       stringToUTF8(v, p, n);
       return p;
     },
-    // A rectangle of the picture that changed.
-    present: function (rgba, x, y, w, h) {
-      context.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), x, y);
+    // A rectangle of the picture that changed: the kit's whole RGBA picture
+    // at `at` in its memory is seen in place, and only the rectangle put.
+    present: function (at, x, y, w, h) {
+      if (!picture || picture.data.buffer !== HEAPU8.buffer || pictureAt !== at) {
+        pictureAt = at;
+        picture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, canvas.width * canvas.height * 4),
+                                canvas.width, canvas.height);
+      }
+      context.putImageData(picture, 0, 0, x, y, w, h);
     },
     unsaved: function (on) { unsaved = !!on; },
     boardText: function (text) { $('board-text').textContent = text; },

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host/headless_backend.h"
 #include "platform/host/window_board.h"
@@ -19,10 +21,16 @@
 
 // The page's side (page.js): Rikoro.* in the glue's scope.
 // clang-format off
+// The whole picture as RGBA bytes, of which the rectangle x, y, w, h changed.
 EM_JS(void, rk_present, (const unsigned char* rgba, int x, int y, int w, int h), {
-  Rikoro.present(HEAPU8.subarray(rgba, rgba + w * h * 4), x, y, w, h);
+  Rikoro.present(rgba, x, y, w, h);
 });
-EM_JS(void, rk_machine_time, (double seconds), { Rikoro.machineSeconds = seconds; });
+// The machine's clock as the kit last read it, and the page's real clock
+// (performance.now(), ms) at that moment: an idle kit reads it once a second.
+EM_JS(void, rk_machine_time, (double seconds, double real_ms), {
+  Rikoro.machineSeconds = seconds;
+  Rikoro.machineRealMs = real_ms;
+});
 EM_JS(void, rk_mirror, (const char* utf8), { Rikoro.mirror(UTF8ToString(utf8)); });
 EM_JS(void, rk_board_text, (const char* utf8), { Rikoro.boardText(UTF8ToString(utf8)); });
 EM_JS(void, rk_tone, (double hz, double seconds), { Rikoro.tone(hz, seconds); });
@@ -57,10 +65,12 @@ class WebBackend final : public Backend {
 
   void Present(const Frame& frame, const BoardState& board) override { Draw(frame, board); }
 
+  // Only the text rows whose cells, graphics or cursor changed are composed
+  // again, and only then is the text mirrored anew.
   void PresentPlanes(const TextPlane& text, const GraphicsPlane& graphics, const BoardState& board) override {
-    Frame frame;
-    ComposeFrame(text, graphics, frame);
-    Draw(frame, board);
+    ComposeChangedRows(text, graphics, *frame_, *frame_from_);
+    Draw(*frame_, board);
+    if (std::none_of(frame_->redone.begin(), frame_->redone.end(), [](bool b) { return b; })) return;
     std::string rows = TextSnapshot(text);
     if (rows != mirrored_) {
       mirrored_ = std::move(rows);
@@ -70,8 +80,9 @@ class WebBackend final : public Backend {
 
   std::vector<HostEvent> PollEvents(double now) override {
     now_ = now;
-    rk_machine_time(now);
-    if (emscripten_get_now() - last_yield_ms_ > kLongestBusyMs) Yield(0);
+    const double real_ms = emscripten_get_now();
+    rk_machine_time(now, real_ms);
+    if (real_ms - last_yield_ms_ > kLongestBusyMs) Yield(0);
     std::vector<HostEvent> out;
     for (HostEvent& e : script_->PollEvents(now))
       if (e.kind != HostEvent::Kind::kScriptEnd) out.push_back(std::move(e));  // the page runs on
@@ -95,8 +106,10 @@ class WebBackend final : public Backend {
     last_yield_ms_ = emscripten_get_now();
   }
 
-  // Only the rectangles that changed are converted and sent to the page.
-  // The clock's line of the board is mirrored as text too, as the rows are.
+  // Only the pixels that changed are converted and sent to the page: within
+  // the rectangles drawn again, the rows that differ from what the page has,
+  // and of those the columns that differ. The clock's line of the board is
+  // mirrored as text too, as the rows are.
   void Draw(const Frame& frame, const BoardState& board) {
     std::string clock = board.paused ? "一時停止中" : "速度 " + RateText(board.rate_shift);
     if (!board.chart_note.empty()) clock += " " + sjis::Utf8(board.chart_note);
@@ -104,20 +117,43 @@ class WebBackend final : public Backend {
       board_text_ = clock;
       rk_board_text(board_text_.c_str());
     }
-    for (const window::CanvasRect& r : window::UpdateCanvas(live_, frame, board)) {
-      rgba_.resize(static_cast<std::size_t>(r.w) * r.h * 4);
-      std::size_t o = 0;
-      for (int y = r.y; y < r.y + r.h; ++y) {
-        const std::uint32_t* row = &live_.canvas[static_cast<std::size_t>(y) * kCanvasW + r.x];
-        for (int x = 0; x < r.w; ++x, o += 4) {
-          rgba_[o] = static_cast<unsigned char>(row[x] >> 16);
-          rgba_[o + 1] = static_cast<unsigned char>(row[x] >> 8);
-          rgba_[o + 2] = static_cast<unsigned char>(row[x]);
-          rgba_[o + 3] = 0xFF;
-        }
+    window::UpdateCanvas(live_, frame, board, drawn_);
+    for (const window::CanvasRect& r : drawn_) Send(r);
+  }
+
+  // The rows of `r` that differ from the page's picture, in bands of
+  // consecutive rows, each band as wide as its changed columns.
+  void Send(const window::CanvasRect& r) {
+    int top = -1, left = kCanvasW, right = -1;
+    const auto flush = [&](int bottom) {
+      if (top >= 0) rk_present(reinterpret_cast<const unsigned char*>(sent_.data()), left, top, right - left + 1, bottom - top);
+      top = -1;
+      left = kCanvasW;
+      right = -1;
+    };
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * kCanvasW;
+      const std::uint32_t* row = &live_.canvas[at];
+      std::uint32_t* out = &sent_[at];
+      int a = -1, b = -1;
+      for (int x = r.x; x < r.x + r.w; ++x) {
+        // 0xAARRGGBB to the bytes R, G, B, A (WebAssembly is little-endian).
+        const std::uint32_t p = row[x];
+        const std::uint32_t v = 0xFF000000u | (p & 0xFF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        if (v == out[x]) continue;
+        out[x] = v;
+        if (a < 0) a = x;
+        b = x;
       }
-      rk_present(rgba_.data(), r.x, r.y, r.w, r.h);
+      if (a < 0) {
+        flush(y);
+        continue;
+      }
+      if (top < 0) top = y;
+      left = std::min(left, a);
+      right = std::max(right, b);
     }
+    flush(r.y + r.h);
   }
 
   // The page's input, one item a line: key-script items (F1, UP, SHIFT-DOWN,
@@ -197,9 +233,13 @@ class WebBackend final : public Backend {
   std::unique_ptr<Backend> script_;
   double now_ = 0;
   double last_yield_ms_ = emscripten_get_now();
+  std::unique_ptr<Frame> frame_ = std::make_unique<Frame>();
+  std::unique_ptr<ComposedFrom> frame_from_ = std::make_unique<ComposedFrom>();
   window::LiveCanvas live_;
+  std::vector<window::CanvasRect> drawn_;
+  // The page's picture, as sent: nothing yet (no pixel is transparent once drawn).
+  std::vector<std::uint32_t> sent_ = std::vector<std::uint32_t>(static_cast<std::size_t>(kCanvasW) * kCanvasH, 0);
   std::string board_text_;
-  std::vector<unsigned char> rgba_;
   std::string mirrored_;
   bool dragging_ = false;
   int knob_ = 0;
