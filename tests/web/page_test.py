@@ -295,15 +295,33 @@ def whole_picture_and_teacher_keys(site):
 
 # ---- the page's layout ----
 
-# (width, height, device scale): the picture and its buttons without
-# scrolling, a whole number of device pixels per kit pixel. The device
-# scale changes while the page is open, so each is a fit made again.
-LAYOUTS = [(1366, 657, 1), (1280, 689, 1), (1366, 657, 2), (1280, 689, 2), (1280, 689, 1)]
+# (width, height, device scale, device pixels per kit pixel): the picture
+# and its buttons without scrolling, the largest whole number of device
+# pixels per kit pixel that fits. The device scale changes while the page
+# is open, so each is a fit made again; the last changes only the device
+# scale (a move to another display), and the browser sends no resize for it:
+# the picture must go from 1200 x 912 CSS pixels to 800 x 608.
+LAYOUTS = [(1366, 657, 1, 1), (1280, 689, 1, 1), (1366, 657, 2, 2), (1280, 689, 2, 2), (1280, 689, 1, 1),
+           (1920, 1080, 2, 3), (1920, 1080, 1, 1)]
 
 FIT = """(() => { const c = document.getElementById('screen'), r = c.getBoundingClientRect(), d = document.documentElement;
   const p = document.getElementById('panel').getBoundingClientRect();
   return [r.width * devicePixelRatio / c.width, r.height * devicePixelRatio / c.height,
           d.scrollHeight <= innerHeight && d.scrollWidth <= d.clientWidth && p.bottom <= innerHeight && p.right <= innerWidth]; })()"""
+
+# Narrow windows (phones), before the wide ones so that the way back is
+# seen too: the screen across the full width (less the page's margin), the
+# board under it at a whole number of device pixels per kit pixel, no
+# sideways scrolling.
+NARROW_LAYOUTS = [(390, 844, 3), (600, 900, 2)]
+
+NARROW_BOXES = """[...['screen', 'board'].map(id => JSON.stringify(document.getElementById(id).getBoundingClientRect())),
+  document.documentElement.clientWidth, document.documentElement.scrollWidth, devicePixelRatio]"""
+
+NARROW_FIT = """(() => { const s = document.getElementById('screen').getBoundingClientRect(), d = document.documentElement;
+  const b = document.getElementById('board'), r = b.getBoundingClientRect();
+  return s.width >= d.clientWidth - 16.5 && s.height > 0 && r.width > 0 && r.top >= s.bottom && r.bottom >= r.top + s.height
+         && Number.isInteger(r.width * devicePixelRatio / b.width) && d.scrollWidth <= d.clientWidth; })()"""
 
 
 def layouts_fit(site):
@@ -311,15 +329,21 @@ def layouts_fit(site):
     try:
         b.open(page(site))
         b.wait_screen('main screen', is_main, 90)
-        for w, h, scale in LAYOUTS:
+        for w, h, scale in NARROW_LAYOUTS:
+            b.call('Emulation.setDeviceMetricsOverride', width=w, height=h, deviceScaleFactor=scale, mobile=False)
+            until = time.monotonic() + 10
+            while not b.eval(NARROW_FIT) and time.monotonic() < until:
+                time.sleep(0.2)
+            assert b.eval(NARROW_FIT), ((w, h, scale), b.eval(NARROW_BOXES))
+        for w, h, scale, pixels in LAYOUTS:
             b.call('Emulation.setDeviceMetricsOverride', width=w, height=h, deviceScaleFactor=scale, mobile=False)
             until = time.monotonic() + 10
             while time.monotonic() < until:
                 sx, sy, fits = b.eval(FIT)
-                if fits and sx == sy and sx >= 1 and sx == int(sx):
+                if fits and sx == sy == pixels:
                     break
                 time.sleep(0.2)
-            assert fits and sx == sy and sx >= 1 and sx == int(sx), ((w, h, scale), sx, sy, fits)
+            assert fits and sx == sy == pixels, ((w, h, scale), sx, sy, fits)
     finally:
         b.close()
 

@@ -7,6 +7,10 @@ var Rikoro = (function () {
   var input = [];  // lines for the kit (web_backend.cpp reads them)
   var wake = null;
   var canvas = null, context = null;
+  var board = null, boardContext = null;  // the board's part of the picture, shown on its own when narrow
+  var BOARD_X = 640;  // the board's left edge in the picture
+  var NARROW = 700;   // a window narrower than this shows the board under the screen
+  var fittedScale = 0;  // the device scale the picture was last fitted to
   var picture = null, pictureAt = 0;  // the kit's picture, seen in its memory
   var mirrorText = null, mirrorTimer = null;
   var audio = null, toneEnd = 0, audioIdleTimer = null;
@@ -132,22 +136,36 @@ var Rikoro = (function () {
     }
   }
 
-  // Pointer on the canvas, in canvas pixels (the board is on its right).
-  function canvasPoint(e) {
-    var r = canvas.getBoundingClientRect();
-    return [Math.floor((e.clientX - r.left) * canvas.width / r.width),
-            Math.floor((e.clientY - r.top) * canvas.height / r.height)];
+  // Pointer on a canvas, in picture pixels (the board is on the screen's
+  // right, from BOARD_X). Both show the picture's full height, at one scale.
+  function canvasPoint(e, on, left) {
+    var r = on.getBoundingClientRect(), k = on.height / r.height;
+    return [left + Math.floor((e.clientX - r.left) * k), Math.floor((e.clientY - r.top) * k)];
   }
 
   // The largest whole number of device pixels per kit pixel that fits
   // without scrolling, with the buttons under the picture or, where that
   // gives a larger picture, beside it. Nothing fits whole: the fitting
-  // fraction (still unblurred by the browser).
+  // fraction (still unblurred by the browser). A narrow window (a phone):
+  // the screen and chart across the full width (the fraction that takes),
+  // the board under them at a whole number of device pixels per kit pixel,
+  // the buttons under the board.
   function fit() {
-    var dpr = window.devicePixelRatio || 1;
+    var dpr = fittedScale = window.devicePixelRatio || 1;
     var margin = 16, gap = 8;
-    var w = document.documentElement.clientWidth - margin, h = window.innerHeight - margin;
     var body = document.body, panel = $('panel');
+    var narrow = window.innerWidth < NARROW;
+    body.classList.toggle('narrow', narrow);
+    var w = document.documentElement.clientWidth - margin, h = window.innerHeight - margin;
+    if (narrow) {
+      body.classList.remove('side');
+      var s = w / BOARD_X, b = Math.max(1, Math.floor(dpr * Math.max(s, 1))) / dpr;
+      canvas.style.width = w + 'px';
+      canvas.style.height = canvas.height * s + 'px';
+      board.style.width = board.width * b + 'px';
+      board.style.height = board.height * b + 'px';
+      return;
+    }
     var scaleFor = function (side) {
       body.classList.toggle('side', side);
       var cw = side ? w - panel.offsetWidth - gap : w, ch = side ? h : h - panel.offsetHeight - gap;
@@ -162,7 +180,10 @@ var Rikoro = (function () {
     canvas.style.height = canvas.height * scale / dpr + 'px';
   }
 
-  // A new device scale (the page moved to another display, or zoomed) fits again.
+  // A new device scale (the page moved to another display, or zoomed) fits
+  // again: at the media query's change, and where a browser changes the
+  // scale without it (or with a resize sent before the new scale), at the
+  // kit's next wait (it waits at least once a second).
   function watchDeviceScale() {
     if (!window.matchMedia) return;
     var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
@@ -177,6 +198,8 @@ var Rikoro = (function () {
   function setUpPage() {
     canvas = $('screen');
     context = canvas.getContext('2d');
+    board = $('board');
+    boardContext = board.getContext('2d');
     document.addEventListener('keydown', onKeyDown);
     var typing = $('typing');
     typing.addEventListener('compositionend', function (e) { onTyped(e.data); });
@@ -197,16 +220,19 @@ var Rikoro = (function () {
     });
     document.addEventListener('keyup', onKeyUp);
     document.addEventListener('pointerdown', startAudio, true);
-    canvas.addEventListener('pointerdown', function (e) {
-      keepTyping();
-      var p = canvasPoint(e);
-      canvas.setPointerCapture(e.pointerId);
-      send('@down ' + p[0] + ' ' + p[1]);
+    [[canvas, 0], [board, BOARD_X]].forEach(function (c) {
+      var on = c[0], left = c[1];
+      on.addEventListener('pointerdown', function (e) {
+        keepTyping();
+        var p = canvasPoint(e, on, left);
+        on.setPointerCapture(e.pointerId);
+        send('@down ' + p[0] + ' ' + p[1]);
+      });
+      on.addEventListener('pointermove', function (e) {
+        if (e.buttons) send('@move ' + canvasPoint(e, on, left)[0]);
+      });
+      on.addEventListener('pointerup', function () { send('@up'); });
     });
-    canvas.addEventListener('pointermove', function (e) {
-      if (e.buttons) send('@move ' + canvasPoint(e)[0]);
-    });
-    canvas.addEventListener('pointerup', function () { send('@up'); });
     var buttons = document.querySelectorAll('#keys button');
     for (var i = 0; i < buttons.length; ++i) {
       buttons[i].addEventListener('pointerdown', function (e) {
@@ -491,6 +517,10 @@ var Rikoro = (function () {
                                 canvas.width, canvas.height);
       }
       context.putImageData(picture, 0, 0, x, y, w, h);
+      if (x + w > BOARD_X) {  // the board's own canvas is kept up to date, shown or not
+        var from = Math.max(x, BOARD_X);
+        boardContext.putImageData(picture, -BOARD_X, 0, from, y, x + w - from, h);
+      }
     },
     unsaved: function (on) { unsaved = !!on; },
     boardText: function (text) { $('board-text').textContent = text; },
@@ -518,6 +548,7 @@ var Rikoro = (function () {
     },
     // The kit's wait: until the time is up or the page has input for it.
     wait: function (ms) {
+      if (canvas && (window.devicePixelRatio || 1) !== fittedScale) fit();
       return new Promise(function (resolve) {
         if (input.length) return resolve();
         var timer = setTimeout(function () { wake = null; resolve(); }, ms);
