@@ -323,6 +323,13 @@ NARROW_FIT = """(() => { const s = document.getElementById('screen').getBounding
   return s.width >= d.clientWidth - 16.5 && s.height > 0 && r.width > 0 && r.top >= s.bottom && r.bottom >= r.top + s.height
          && Number.isInteger(r.width * devicePixelRatio / b.width) && d.scrollWidth <= d.clientWidth; })()"""
 
+# The board's input switch (picture columns 656..784, rows 224..248): its
+# ink on the board's own canvas, and the middle of it on the page.
+SWITCH_INK = """(() => { const d = document.getElementById('board').getContext('2d').getImageData(16, 224, 128, 25).data;
+  let n = 0; for (let i = 0; i < d.length; i += 4) n += d[i] + d[i + 1] + d[i + 2]; return n; })()"""
+SWITCH_AT = """(() => { const b = document.getElementById('board'), r = b.getBoundingClientRect(), k = r.height / b.height;
+  return [r.left + 80 * k, r.top + 236 * k]; })()"""
+
 
 def layouts_fit(site):
     b = Browser()
@@ -335,6 +342,15 @@ def layouts_fit(site):
             while not b.eval(NARROW_FIT) and time.monotonic() < until:
                 time.sleep(0.2)
             assert b.eval(NARROW_FIT), ((w, h, scale), b.eval(NARROW_BOXES))
+        # A tap on the board under the screen reaches the kit: the input switch turns on and is drawn so.
+        before = b.eval(SWITCH_INK)
+        x, y = b.eval(SWITCH_AT)
+        for kind in ('mousePressed', 'mouseReleased'):
+            b.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button='left', clickCount=1)
+        until = time.monotonic() + 10
+        while b.eval(SWITCH_INK) == before and time.monotonic() < until:
+            time.sleep(0.2)
+        assert b.eval(SWITCH_INK) != before, 'a tap on the board under the screen did not reach the switch'
         for w, h, scale, pixels in LAYOUTS:
             b.call('Emulation.setDeviceMetricsOverride', width=w, height=h, deviceScaleFactor=scale, mobile=False)
             until = time.monotonic() + 10
