@@ -93,48 +93,14 @@ class WindowBackend final : public Backend {
   bool ShowsChart() const override { return true; }
 
   // Only what changed since the last frame shown is converted and sent to
-  // the display: the screen rows that differ, the board when its state did.
+  // the display: the changed columns of the screen rows that differ, the
+  // chart's changed rows, the board when its state did.
   void Present(const Frame& frame, const BoardState& board) override {
-    std::vector<SDL_Rect> changed;
-    // Rows of bands the machine did not compose anew are as they were shown.
-    const auto same = [&](int y) {
-      return shown_ && (!frame.redone[static_cast<std::size_t>(y / (kScreenH / kTextRows))] || SameRow(frame, y));
-    };
-    for (int y = 0; y < kScreenH;) {
-      if (same(y)) {
-        ++y;
-        continue;
-      }
-      const int top = y;
-      while (y < kScreenH && !same(y)) ++y;
-      // An animation changes a small part of a few rows: only the columns
-      // that differ are converted and sent.
-      int left = 0, right = kScreenW - 1;
-      if (shown_) ChangedColumns(frame, top, y, left, right);
-      for (int r = top; r < y; ++r) {
-        const std::size_t at = static_cast<std::size_t>(r) * kScreenW + static_cast<std::size_t>(left);
-        std::memcpy(&frame_.index[at], &frame.index[at], static_cast<std::size_t>(right - left + 1));
-      }
-      window::DrawScreenArea(frame_, top, y - 1, left, right, canvas_);
-      changed.push_back(SDL_Rect{left, top, right - left + 1, y - top});
-    }
-    if (!shown_ || !(board == board_)) {
-      // The chart moves on by a step many times a second: alone, only its strip.
-      BoardState rest = board;
-      rest.chart = board_.chart;
-      rest.chart_end_ns = board_.chart_end_ns;
-      const bool chart_only = shown_ && rest == board_;
-      board_ = board;
-      if (chart_only) {
-        window::DrawChart(board_, canvas_);
-      } else {
-        window::DrawBoard(board_, canvas_);
-        changed.push_back(SDL_Rect{kScreenW, 0, kCanvasW - kScreenW, kCanvasH});
-      }
-      changed.push_back(SDL_Rect{0, window::kChartTop, kScreenW, kCanvasH - window::kChartTop});  // the chart
-    }
-    shown_ = true;
-    if (!changed.empty()) Show(changed);
+    window::UpdateCanvas(live_, frame, board, drawn_);
+    if (drawn_.empty()) return;
+    parts_.clear();
+    for (const window::CanvasRect& r : drawn_) parts_.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+    Show(parts_);
   }
 
   std::vector<HostEvent> PollEvents(double /*now*/) override {
@@ -201,28 +167,6 @@ class WindowBackend final : public Backend {
     SDL_Quit();
   }
 
-  // The first and last column in which rows top..bottom-1 differ from the
-  // frame shown (rows known to differ).
-  void ChangedColumns(const Frame& frame, int top, int bottom, int& left, int& right) const {
-    left = kScreenW - 1;
-    right = 0;
-    for (int r = top; r < bottom; ++r) {
-      const std::uint8_t* now = &frame.index[static_cast<std::size_t>(r) * kScreenW];
-      const std::uint8_t* was = &frame_.index[static_cast<std::size_t>(r) * kScreenW];
-      int a = 0;
-      while (a < left && now[a] == was[a]) ++a;
-      int b = kScreenW - 1;
-      while (b > right && now[b] == was[b]) --b;
-      left = std::min(left, a);
-      right = std::max(right, b);
-    }
-  }
-
-  bool SameRow(const Frame& frame, int y) const {
-    const std::size_t at = static_cast<std::size_t>(y) * kScreenW;
-    return std::memcmp(&frame.index[at], &frame_.index[at], kScreenW) == 0;
-  }
-
   // The canvas scaled by the largest whole factor that fits, centred; a
   // window smaller than the canvas gets the fitting fraction, still unblurred.
   SDL_Rect Placement() const {
@@ -238,7 +182,7 @@ class WindowBackend final : public Backend {
   // resize, when the surface may be a new one).
   void Redraw() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr || !shown_) return;
+    if (surface == nullptr || !live_.drawn) return;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     Show({SDL_Rect{0, 0, kCanvasW, kCanvasH}}, true);
   }
@@ -255,10 +199,13 @@ class WindowBackend final : public Backend {
     const Uint32 format = surface->format->format;
     const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
     const int bytes = surface->format->BytesPerPixel;
-    // The canvas column of each window column.
-    source_col_.resize(static_cast<std::size_t>(dst.w));
-    for (int x = 0; x < dst.w; ++x) source_col_[static_cast<std::size_t>(x)] = x * kCanvasW / dst.w;
-    std::vector<SDL_Rect> shown;
+    // The canvas column of each window column (the same while the width is).
+    if (source_col_.size() != static_cast<std::size_t>(dst.w)) {
+      source_col_.resize(static_cast<std::size_t>(dst.w));
+      for (int x = 0; x < dst.w; ++x) source_col_[static_cast<std::size_t>(x)] = x * kCanvasW / dst.w;
+    }
+    std::vector<SDL_Rect>& shown = shown_rects_;
+    shown.clear();
     for (const SDL_Rect& part : parts) {
       // The window pixels whose source lies in the part.
       const int x0 = dst.x + (part.x * dst.w + kCanvasW - 1) / kCanvasW;
@@ -269,7 +216,7 @@ class WindowBackend final : public Backend {
       for (int y = y0; y < y1; ++y) {
         const int sy = (y - dst.y) * kCanvasH / dst.h;
         auto* row = reinterpret_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-        const std::uint32_t* src = &canvas_[static_cast<std::size_t>(sy) * kCanvasW];
+        const std::uint32_t* src = &live_.canvas[static_cast<std::size_t>(sy) * kCanvasW];
         if (direct && dst.w == kCanvasW) {
           std::memcpy(row + static_cast<std::ptrdiff_t>(x0) * 4, src + (x0 - dst.x), static_cast<std::size_t>(x1 - x0) * 4);
           continue;
@@ -327,17 +274,17 @@ class WindowBackend final : public Backend {
     switch (window::BoardPartAt(x, y)) {
       case window::BoardPart::kSwitch:
         e.kind = HostEvent::Kind::kInputSwitch;
-        e.on = !board_.input_on;
+        e.on = !live_.board.input_on;
         Push(std::move(e));
         break;
       case window::BoardPart::kPlug:
         e.kind = HostEvent::Kind::kAdPlug;
-        e.on = !board_.ad_plugged;
+        e.on = !live_.board.ad_plugged;
         Push(std::move(e));
         break;
       case window::BoardPart::kKnob:
         dragging_ = true;
-        knob_ = board_.ad_value;
+        knob_ = live_.board.ad_value;
         SetKnob(window::KnobValueAt(x));
         break;
       case window::BoardPart::kNone:
@@ -414,7 +361,7 @@ class WindowBackend final : public Backend {
         int mx = 0, my = 0;
         SDL_GetMouseState(&mx, &my);
         if (e.wheel.y != 0 && ToCanvas(mx, my, x, y) && x >= kScreenW) {
-          if (!dragging_) knob_ = board_.ad_value;
+          if (!dragging_) knob_ = live_.board.ad_value;
           SetKnob(std::clamp(knob_ + (e.wheel.y > 0 ? 1 : -1), 0, 255));
         }
         break;
@@ -460,10 +407,10 @@ class WindowBackend final : public Backend {
 
   SDL_Window* window_ = nullptr;
   SDL_AudioDeviceID audio_ = 0;
-  Frame frame_;
-  BoardState board_;
-  bool shown_ = false;
-  window::Canvas canvas_;
+  window::LiveCanvas live_;
+  std::vector<window::CanvasRect> drawn_;  // kept, not allocated anew each frame
+  std::vector<SDL_Rect> parts_;
+  std::vector<SDL_Rect> shown_rects_;
   std::vector<int> source_col_;
   bool driver_waits_ = true;
   std::optional<window::DisplayWait> display_wait_;

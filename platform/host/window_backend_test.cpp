@@ -150,6 +150,65 @@ TEST(WindowBoard, TheLiveCanvasRedrawsOnlyTheChangedColumnsOfChangedRows) {
   EXPECT_TRUE(changed.empty());
 }
 
+TEST(WindowBoard, AnUpdateRedrawsWhatChangedAndGivesTheRectanglesAroundIt) {
+  using R = window::CanvasRect;
+  auto frame = std::make_unique<Frame>();
+  BoardState board;
+  auto live = std::make_unique<window::LiveCanvas>();
+  std::vector<R> changed;
+  const auto update = [&] {
+    window::UpdateCanvas(*live, *frame, board, changed);
+    return changed;
+  };
+  EXPECT_EQ(update(),
+            (std::vector<R>{{0, 0, kScreenW, kScreenH}, {kScreenW, 0, window::kBoardW, window::kCanvasH},
+                            {0, kScreenH, kScreenW, window::kChartH}}));
+  // Changes at the edges, within and across the words compared and the
+  // text rows' bands; rows apart are rectangles apart.
+  const std::vector<std::vector<R>> cases = {
+      {{0, 0, 1, 1}},
+      {{kScreenW - 1, kScreenH - 1, 1, 1}},
+      {{7, 20, 2, 1}},
+      {{8, 100, 9, 3}},
+      {{300, 30, 40, 10}},
+      {{632, 48, 8, 16}},
+      {{100, 200, 5, 2}, {90, 204, 30, 1}},
+  };
+  int colour = 0;
+  for (const auto& paint : cases) {
+    colour = colour % 7 + 1;
+    frame->redone.fill(false);
+    for (const R& r : paint)
+      for (int y = r.y; y < r.y + r.h; ++y) {
+        frame->redone[static_cast<std::size_t>(y / 16)] = true;
+        for (int x = r.x; x < r.x + r.w; ++x) frame->index[static_cast<std::size_t>(y * kScreenW + x)] = static_cast<std::uint8_t>(colour);
+      }
+    EXPECT_EQ(update(), paint) << paint[0].x << "," << paint[0].y;
+    window::Canvas whole;
+    window::DrawCanvas(*frame, board, whole);
+    EXPECT_EQ(live->canvas, whole);
+  }
+  frame->redone.fill(true);
+  EXPECT_TRUE(update().empty());
+
+  // A step of the chart: only the rows of the signal that changed in its span.
+  board.chart = {{0, 0x00, false, -1}, {2'000'000'000, 0x01, false, -1}};
+  board.chart_end_ns = 10'000'000'000;
+  (void)update();
+  board.chart_end_ns += kChartStepNs;
+  const std::vector<R> step = update();
+  ASSERT_FALSE(step.empty());
+  const int row1 = kScreenH + 6;  // output 1's row, 16 pixels high
+  for (const R& r : step) {
+    EXPECT_GE(r.y, row1);
+    EXPECT_LE(r.y + r.h, row1 + 16);
+    EXPECT_LT(r.w, kScreenW / 2);
+  }
+  window::Canvas whole;
+  window::DrawCanvas(*frame, board, whole);
+  EXPECT_EQ(live->canvas, whole);
+}
+
 class WindowBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -2,6 +2,7 @@
 #include "platform/host/window_board.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -55,9 +56,10 @@ constexpr std::uint32_t kLow = 0xFF5A6068;
 constexpr std::uint32_t kAdLine = 0xFF40E0F0;
 
 void Fill(Canvas& c, int x1, int y1, int x2, int y2, std::uint32_t argb) {
+  const int left = std::max(x1, 0), right = std::min(x2, kCanvasW - 1);
+  if (right < left) return;
   for (int y = std::max(y1, 0); y <= std::min(y2, kCanvasH - 1); ++y)
-    for (int x = std::max(x1, 0); x <= std::min(x2, kCanvasW - 1); ++x)
-      c[static_cast<std::size_t>(y * kCanvasW + x)] = argb;
+    std::fill_n(c.begin() + static_cast<std::ptrdiff_t>(y * kCanvasW + left), right - left + 1, argb);
 }
 
 void Disc(Canvas& c, int cx, int cy, int r, std::uint32_t argb) {
@@ -234,8 +236,11 @@ void DrawBoard(const BoardState& b, Canvas& c) {
 
 void DrawScreenArea(const Frame& frame, int top, int bottom, int left, int right, Canvas& out) {
   out.resize(static_cast<std::size_t>(kCanvasW) * kCanvasH);
-  std::uint32_t palette[8];
-  for (int i = 0; i < 8; ++i) palette[i] = 0xFF000000u | PaletteRgb(i);
+  static const std::array<std::uint32_t, 8> palette = [] {
+    std::array<std::uint32_t, 8> argb{};
+    for (int i = 0; i < 8; ++i) argb[static_cast<std::size_t>(i)] = 0xFF000000u | PaletteRgb(i);
+    return argb;
+  }();
   for (int y = std::max(top, 0); y <= std::min(bottom, kScreenH - 1); ++y)
     for (int x = std::max(left, 0); x <= std::min(right, kScreenW - 1); ++x)
       out[static_cast<std::size_t>(y * kCanvasW + x)] = palette[frame.index[static_cast<std::size_t>(y * kScreenW + x)] & 7];
@@ -250,44 +255,66 @@ void DrawCanvas(const Frame& frame, const BoardState& board, Canvas& out) {
   DrawBoard(board, out);
 }
 
+namespace {
+
+// The first and last of n bytes in which `now` and `was` differ; false when
+// none do. Compared a word at a time: most of a changed row is as it was.
+bool ChangedBytes(const unsigned char* now, const unsigned char* was, std::size_t n, std::size_t& first, std::size_t& last) {
+  const auto word_differs = [&](std::size_t at) {
+    std::uint64_t a, b;
+    std::memcpy(&a, now + at, sizeof a);
+    std::memcpy(&b, was + at, sizeof b);
+    return a != b;
+  };
+  if (std::memcmp(now, was, n) == 0) return false;  // most rows compared are the same
+  std::size_t i = 0;
+  while (i + 8 <= n && !word_differs(i)) i += 8;
+  while (i < n && now[i] == was[i]) ++i;
+  if (i == n) return false;
+  std::size_t j = n;
+  while (j >= i + 8 && !word_differs(j - 8)) j -= 8;
+  while (now[j - 1] == was[j - 1]) --j;  // stops by i at the latest
+  first = i;
+  last = j - 1;
+  return true;
+}
+
+// Changed rows, top to bottom, gathered into one rectangle per run.
+struct Runs {
+  std::vector<CanvasRect>& out;
+  bool open = false;
+  void Row(int y, int left, int right) {
+    if (open && out.back().y + out.back().h == y) {
+      CanvasRect& r = out.back();
+      const int x2 = std::max(r.x + r.w, right + 1);
+      r.x = std::min(r.x, left);
+      r.w = x2 - r.x;
+      ++r.h;
+      return;
+    }
+    out.push_back(CanvasRect{left, y, right - left + 1, 1});
+    open = true;
+  }
+};
+
+}  // namespace
+
 void UpdateCanvas(LiveCanvas& live, const Frame& frame, const BoardState& board, std::vector<CanvasRect>& changed) {
   changed.clear();
+  Runs runs{changed};
   constexpr int kBandH = kScreenH / kTextRows;
-  const auto same_row = [&](int y) {
-    if (!live.drawn) return false;
-    if (!frame.redone[static_cast<std::size_t>(y / kBandH)]) return true;
-    const std::size_t at = static_cast<std::size_t>(y) * kScreenW;
-    return std::memcmp(&frame.index[at], &live.frame.index[at], kScreenW) == 0;
-  };
-  for (int y = 0; y < kScreenH;) {
-    if (same_row(y)) {
-      ++y;
+  for (int y = 0; y < kScreenH; ++y) {
+    // Bands the machine did not compose anew are as they were drawn.
+    if (live.drawn && !frame.redone[static_cast<std::size_t>(y / kBandH)]) {
+      y += kBandH - 1 - y % kBandH;
       continue;
     }
-    const int top = y;
-    while (y < kScreenH && !same_row(y)) ++y;
-    // An animation changes a small part of a few rows: only the columns that differ.
-    int left = 0, right = kScreenW - 1;
-    if (live.drawn) {
-      left = kScreenW - 1;
-      right = 0;
-      for (int r = top; r < y; ++r) {
-        const std::uint8_t* now = &frame.index[static_cast<std::size_t>(r) * kScreenW];
-        const std::uint8_t* was = &live.frame.index[static_cast<std::size_t>(r) * kScreenW];
-        int a = 0;
-        while (a < left && now[a] == was[a]) ++a;
-        int b = kScreenW - 1;
-        while (b > right && now[b] == was[b]) --b;
-        left = std::min(left, a);
-        right = std::max(right, b);
-      }
-    }
-    for (int r = top; r < y; ++r) {
-      const std::size_t at = static_cast<std::size_t>(r) * kScreenW + static_cast<std::size_t>(left);
-      std::memcpy(&live.frame.index[at], &frame.index[at], static_cast<std::size_t>(right - left + 1));
-    }
-    DrawScreenArea(live.frame, top, y - 1, left, right, live.canvas);
-    changed.push_back(CanvasRect{left, top, right - left + 1, y - top});
+    const std::size_t at = static_cast<std::size_t>(y) * kScreenW;
+    std::size_t first = 0, last = kScreenW - 1;
+    if (live.drawn && !ChangedBytes(&frame.index[at], &live.frame.index[at], kScreenW, first, last)) continue;
+    std::memcpy(&live.frame.index[at + first], &frame.index[at + first], last - first + 1);
+    DrawScreenArea(live.frame, y, y, static_cast<int>(first), static_cast<int>(last), live.canvas);
+    runs.Row(y, static_cast<int>(first), static_cast<int>(last));
   }
   if (!live.drawn || !(board == live.board)) {
     // The chart moves on by a step many times a second: alone, only its strip.
@@ -297,12 +324,30 @@ void UpdateCanvas(LiveCanvas& live, const Frame& frame, const BoardState& board,
     const bool chart_only = live.drawn && rest == live.board;
     live.board = board;
     if (chart_only) {
-      DrawChart(live.board, live.canvas);
+      // Drawn aside, and only the chart's rows that differ copied in: the
+      // rows of the signals that changed in its span (the rest, flat lines
+      // under a grid that stands, are as they were).
+      live.strip.resize(static_cast<std::size_t>(kCanvasW) * kCanvasH);
+      DrawChart(live.board, live.strip);
+      Runs strip_runs{changed};
+      for (int y = kChartTop; y < kCanvasH; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * kCanvasW;
+        std::size_t first = 0, last = 0;
+        if (!ChangedBytes(reinterpret_cast<const unsigned char*>(&live.strip[at]),
+                          reinterpret_cast<const unsigned char*>(&live.canvas[at]), kScreenW * sizeof(std::uint32_t), first,
+                          last))
+          continue;
+        const std::size_t left = first / sizeof(std::uint32_t), right = last / sizeof(std::uint32_t);
+        std::copy(live.strip.begin() + static_cast<std::ptrdiff_t>(at + left),
+                  live.strip.begin() + static_cast<std::ptrdiff_t>(at + right + 1),
+                  live.canvas.begin() + static_cast<std::ptrdiff_t>(at + left));
+        strip_runs.Row(y, static_cast<int>(left), static_cast<int>(right));
+      }
     } else {
       DrawBoard(live.board, live.canvas);
       changed.push_back(CanvasRect{kScreenW, 0, kCanvasW - kScreenW, kCanvasH});
+      changed.push_back(CanvasRect{0, kChartTop, kScreenW, kCanvasH - kChartTop});
     }
-    changed.push_back(CanvasRect{0, kChartTop, kScreenW, kCanvasH - kChartTop});
   }
   live.drawn = true;
 }

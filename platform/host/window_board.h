@@ -34,20 +34,25 @@ inline constexpr int kChartTop = kScreenH;
 void DrawChart(const BoardState& board, Canvas& out);
 
 // The picture kept up to date frame by frame: only what differs from the
-// frame and board drawn last is drawn again (the columns that differ in the
-// screen rows that differ; the chart strip alone when only the chart moved
-// on; else the board and the chart), and those rectangles are put in
-// `changed`, for a display that is sent only them. The frame's bands it did
-// not compose anew (Frame::redone) are taken as they were drawn: every
-// composed frame is passed here.
+// frame and board drawn last is drawn again (the screen rows that differ, in
+// the bands the frame says were composed anew; the chart strip alone when
+// only the chart moved on; else the board and the chart), and rectangles
+// around what changed are put in `changed`, for a display that is sent only
+// them: each run of changed rows gives one, as wide as its changed columns
+// (an animation changes a small part of a few rows; a chart's step, the rows
+// of the signals that changed in its span). The frame's bands it did not
+// compose anew (Frame::redone) are taken as they were drawn: every composed
+// frame is passed here.
 struct CanvasRect {
   int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const CanvasRect&) const = default;
 };
 struct LiveCanvas {
   Canvas canvas;
   Frame frame;
   BoardState board;
   bool drawn = false;
+  Canvas strip;  // the chart drawn aside (its strip only), to find the rows that differ
 };
 void UpdateCanvas(LiveCanvas& live, const Frame& frame, const BoardState& board, std::vector<CanvasRect>& changed);
 
