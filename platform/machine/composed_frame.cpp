@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kCellW = 8;
 constexpr int kCellH = 16;
+static_assert(kCellH == kGraphicsBandH, "a text row is a band of the graphics");
 constexpr int kCursorColour = 7;
 
 void PutPixel(Frame& f, int x, int y, int colour) {
@@ -118,10 +119,16 @@ void ComposeChangedRows(const TextPlane& t, const GraphicsPlane& g, Frame& out, 
     const auto seen_cells = from.cells.begin() + (r - 1) * kTextCols;
     const std::size_t first = static_cast<std::size_t>((r - 1) * kCellH) * kScreenW;
     const bool cursor_here = r == cursor_row || r == from.cursor_row;
-    const bool same = from.valid && std::equal(cells, cells + kTextCols, seen_cells) &&
-                      std::memcmp(&g.pixels[first], &from.pixels[first], static_cast<std::size_t>(kCellH) * kScreenW) == 0 &&
+    const auto band = static_cast<std::size_t>(r - 1);
+    // A band not written since it was copied is as it was; one written may
+    // still hold the same pixels (a picture drawn again over itself).
+    const bool same_graphics =
+        g.band_writes[band] == from.band_writes[band] ||
+        std::memcmp(&g.pixels[first], &from.pixels[first], static_cast<std::size_t>(kCellH) * kScreenW) == 0;
+    const bool same = from.valid && std::equal(cells, cells + kTextCols, seen_cells) && same_graphics &&
                       !(cursor_here && (cursor_row != from.cursor_row || cursor_col != from.cursor_col));
-    out.redone[static_cast<std::size_t>(r - 1)] = !same;
+    out.redone[band] = !same;
+    from.band_writes[band] = g.band_writes[band];
     if (same) continue;
     ComposeRow(t, g, r, out);
     std::copy(cells, cells + kTextCols, seen_cells);

@@ -37,6 +37,7 @@ struct ComposedFrom {
   bool valid = false;
   std::array<TextCell, kTextCols * kTextRows> cells{};
   std::array<std::uint8_t, kScreenW * kScreenH> pixels{};
+  std::array<std::uint64_t, kGraphicsBands> band_writes{};  // the plane's counts when they were copied
   int cursor_row = 0;  // 0: no cursor shown
   int cursor_col = 0;
 };

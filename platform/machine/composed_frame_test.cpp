@@ -182,8 +182,8 @@ TEST(Frame, PngIsExactAndDecodable) {
 
 
 // The frame redone only where it changed is the frame composed whole, after
-// every kind of change: graphics in one band, text, a scroll, the cursor
-// moving, switched off and on.
+// every kind of change: graphics in one band, by each way of drawing, drawn
+// again as it was, text, a scroll, the cursor moving, switched off and on.
 TEST(Frame, ComposingChangedRowsGivesTheWholePicture) {
   auto s = MakeScreen();
   auto whole = std::make_unique<Frame>();
@@ -196,6 +196,8 @@ TEST(Frame, ComposingChangedRowsGivesTheWholePicture) {
       [](Screen& x) { TextLocate(x.text, 9, 30); },
       [](Screen& x) { x.text.cursor_on = false; },
       [](Screen& x) { GLine(x.graphics, 0, 0, 639, 399, 5); x.text.colour = 12; TextPrint(x.text, "Z"); },
+      [](Screen& x) { GPSet(x.graphics, 5, 390, 2); GCircle(x.graphics, 500, 100, 30, 4); GPaint(x.graphics, 600, 20, 6, 5); },
+      [](Screen& x) { GPaint(x.graphics, 600, 20, 6, 5); },  // drawn again as it was
       [](Screen& x) { TextLocate(x.text, 25, 1); for (int i = 0; i < 3; ++i) TextNewLine(x.text); },
       [](Screen& x) { GClear(x.graphics, 0); TextClearAll(x.text); },
   };

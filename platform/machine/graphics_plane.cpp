@@ -24,8 +24,12 @@ bool Inside(long x, long y) { return x >= 0 && x < kScreenW && y >= 0 && y < kSc
 
 std::uint8_t Ink(int colour) { return static_cast<std::uint8_t>(colour & 7); }
 
+void Wrote(GraphicsPlane& g, long y) { ++g.band_writes[static_cast<std::size_t>(y / kGraphicsBandH)]; }
+
 void Plot(GraphicsPlane& g, long x, long y, std::uint8_t ink) {
-  if (Inside(x, y)) g.pixels[static_cast<std::size_t>(y * kScreenW + x)] = ink;
+  if (!Inside(x, y)) return;
+  g.pixels[static_cast<std::size_t>(y * kScreenW + x)] = ink;
+  Wrote(g, y);
 }
 
 void Span(GraphicsPlane& g, long x1, long x2, long y, std::uint8_t ink) {
@@ -33,6 +37,7 @@ void Span(GraphicsPlane& g, long x1, long x2, long y, std::uint8_t ink) {
   x1 = std::max(x1, 0L);
   x2 = std::min(x2, static_cast<long>(kScreenW - 1));
   for (long x = x1; x <= x2; ++x) g.pixels[static_cast<std::size_t>(y * kScreenW + x)] = ink;
+  Wrote(g, y);
 }
 
 void Bresenham(GraphicsPlane& g, long x0, long y0, long x1, long y1, std::uint8_t ink) {
@@ -75,7 +80,10 @@ int GraphicsPlane::At(int x, int y) const {
   return pixels[static_cast<std::size_t>(y * kScreenW + x)];
 }
 
-void GClear(GraphicsPlane& g, int colour) { g.pixels.fill(Ink(colour)); }
+void GClear(GraphicsPlane& g, int colour) {
+  g.pixels.fill(Ink(colour));
+  for (std::uint64_t& n : g.band_writes) ++n;
+}
 
 void GPSet(GraphicsPlane& g, double x, double y, int colour) {
   Plot(g, ToPixel(x), ToPixel(y), Ink(colour));
@@ -168,6 +176,7 @@ void GPaint(GraphicsPlane& g, int x, int y, int fill, int border) {
       g.paint_marks[i] = mark;
       g.pixels[i] = ink;
     }
+    Wrote(g, sy);
     // One seed per open run in the rows above and below.
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= kScreenH) continue;

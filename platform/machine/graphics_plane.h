@@ -8,6 +8,9 @@ namespace platform {
 
 inline constexpr int kScreenW = 640;
 inline constexpr int kScreenH = 400;
+// The pixel rows of one text row: the bands a frame is composed in.
+inline constexpr int kGraphicsBandH = 16;
+inline constexpr int kGraphicsBands = kScreenH / kGraphicsBandH;
 
 struct GraphicsPlane {
   std::array<std::uint8_t, kScreenW * kScreenH> pixels{};
@@ -17,6 +20,9 @@ struct GraphicsPlane {
   // mark equals the fill's number, so no map is cleared for each fill.
   std::vector<std::uint32_t> paint_marks;
   std::uint32_t paint_number = 0;
+  // Writes into each band so far: a composer that saw a band's count finds
+  // the band as it was without comparing its pixels.
+  std::array<std::uint64_t, kGraphicsBands> band_writes{};
   int At(int x, int y) const;  // -1 outside
 };
 
