@@ -191,22 +191,27 @@ TEST(WindowBoard, AnUpdateRedrawsWhatChangedAndGivesTheRectanglesAroundIt) {
   frame->redone.fill(true);
   EXPECT_TRUE(update().empty());
 
-  // A step of the chart: only the rows of the signal that changed in its span.
-  board.chart = {{0, 0x00, false, -1}, {2'000'000'000, 0x01, false, -1}};
+  // Steps of the chart: only the rows of the signals that changed in its
+  // span, until the change has left it.
+  board.chart = {{0, 0x00, false, 0}, {2'000'000'000, 0x01, true, 200}};  // A/D 0 on the axis
   board.chart_end_ns = 10'000'000'000;
   (void)update();
-  board.chart_end_ns += kChartStepNs;
-  const std::vector<R> step = update();
-  ASSERT_FALSE(step.empty());
-  const int row1 = kScreenH + 6;  // output 1's row, 16 pixels high
-  for (const R& r : step) {
-    EXPECT_GE(r.y, row1);
-    EXPECT_LE(r.y + r.h, row1 + 16);
-    EXPECT_LT(r.w, kScreenW / 2);
+  const int row1 = kScreenH + 6, input = row1 + 8 * 16, ad = row1 + 9 * 16;  // rows 16 high; the A/D's below
+  for (const std::int64_t end : {std::int64_t{10'050'000'000}, std::int64_t{10'100'000'000}, std::int64_t{11'000'000'000},
+                                 2'000'000'000 + kChartSpanNs + kChartStepNs}) {
+    board.chart_end_ns = end;
+    const std::vector<R> step = update();
+    ASSERT_FALSE(step.empty()) << end;
+    for (const R& r : step) {
+      EXPECT_TRUE((r.y >= row1 && r.y + r.h <= row1 + 16) || (r.y >= input && r.y + r.h <= input + 16) || r.y >= ad) << end;
+      if (end < 11'000'000'000) {
+        EXPECT_LT(r.w, kScreenW / 2) << end;
+      }
+    }
+    window::Canvas whole;
+    window::DrawCanvas(*frame, board, whole);
+    EXPECT_EQ(live->canvas, whole) << end;
   }
-  window::Canvas whole;
-  window::DrawCanvas(*frame, board, whole);
-  EXPECT_EQ(live->canvas, whole);
 }
 
 class WindowBackendTest : public ::testing::Test {

@@ -163,17 +163,36 @@ void DrawControls(const BoardState& b, Canvas& c) {
 
 }  // namespace
 
+namespace {
+
+// The chart's bands: outputs 1..8 and the input, a row each, then the A/D
+// line. Each shows its fills over a background and a grid that stand, so
+// a band whose fills are the same as before is drawn as it was.
+constexpr int kChartBands = 10;
+constexpr int kAdBand = 9;
+constexpr int kGridStep = kGridSeconds * static_cast<int>(kNsPerSecond / kChartStepNs);
+
+struct ChartFill {
+  int x1, y1, x2, y2;
+  std::uint32_t argb;
+  bool operator==(const ChartFill&) const = default;
+};
+using ChartBands = std::array<std::vector<ChartFill>, kChartBands>;
+
+// The canvas rows a band's fills can reach: a signal's bar, or the A/D
+// line's range and the axis under it.
+int BandTop(int band) { return band == kAdBand ? kAdTop + 1 : kRowTop + band * kRowPitch + 1; }
+int BandBottom(int band) { return band == kAdBand ? kAdBottom + 1 : kRowTop + band * kRowPitch + 12; }
+
 // The step chart: a bar while a signal is on, a low line while it is off,
-// and the A/D value as a line over its 0..5 V.
-void DrawChart(const BoardState& b, Canvas& c) {
-  static const std::string kInputRow = sjis::Sjis(u8"入");
-  Fill(c, 0, kScreenH, kScreenW - 1, kCanvasH - 1, kPanel);
-  for (int x = kPlotRight; x >= kPlotLeft; x -= kGridSeconds * static_cast<int>(kNsPerSecond / kChartStepNs))
-    Fill(c, x, kRowTop, x, kAdBottom, kGrid);
-  for (int row = 0; row < 9; ++row)
-    Text(c, 8, kRowTop + row * kRowPitch - 1, row < 8 ? std::to_string(row + 1) : kInputRow, row < 8 ? kLampOn : kLit);
-  Text(c, 4, (kAdTop + kAdBottom) / 2 - 8, "A/D", kAdLine);
-  Fill(c, kPlotLeft, kAdBottom + 1, kPlotRight, kAdBottom + 1, kGrid);
+// and the A/D value as a line over its 0..5 V; nothing beyond the plot's
+// right edge (the board stands there).
+ChartBands Bands(const BoardState& b) {
+  ChartBands bands;
+  const auto add = [&](int band, int x1, int y1, int x2, int y2, std::uint32_t argb) {
+    x2 = std::min(x2, kPlotRight);
+    if (x2 >= x1) bands[static_cast<std::size_t>(band)].push_back(ChartFill{x1, y1, x2, y2, argb});
+  };
   int last_ad_y = -1;
   for (std::size_t i = 0; i < b.chart.size(); ++i) {
     const ChartSample& s = b.chart[i];
@@ -185,20 +204,51 @@ void DrawChart(const BoardState& b, Canvas& c) {
       const bool on = row < 8 ? ((s.outputs >> row) & 1) != 0 : s.input_on;
       const int top = kRowTop + row * kRowPitch;
       if (on) {
-        Fill(c, x1, top + 1, x2, top + 12, row < 8 ? kLampOn : kLit);
+        add(row, x1, top + 1, x2, top + 12, row < 8 ? kLampOn : kLit);
       } else {
-        Fill(c, x1, top + 11, x2, top + 12, kLow);
+        add(row, x1, top + 11, x2, top + 12, kLow);
       }
     }
     if (s.ad >= 0) {
       const int y = AdY(s.ad);
-      if (last_ad_y >= 0) Fill(c, x1, std::min(y, last_ad_y), x1 + 1, std::max(y, last_ad_y) + 1, kAdLine);
-      Fill(c, x1, y, x2, y + 1, kAdLine);
+      if (last_ad_y >= 0) add(kAdBand, x1, std::min(y, last_ad_y), x1 + 1, std::max(y, last_ad_y) + 1, kAdLine);
+      add(kAdBand, x1, y, x2, y + 1, kAdLine);
       last_ad_y = y;
     } else {
       last_ad_y = -1;
     }
   }
+  return bands;
+}
+
+void DrawGrid(Canvas& c, int top, int bottom) {
+  for (int x = kPlotRight; x >= kPlotLeft; x -= kGridStep) Fill(c, x, top, x, bottom, kGrid);
+}
+
+void DrawFills(Canvas& c, const std::vector<ChartFill>& fills) {
+  for (const ChartFill& f : fills) Fill(c, f.x1, f.y1, f.x2, f.y2, f.argb);
+}
+
+// One band's part of the plot afresh: what DrawChart draws there.
+void DrawBand(Canvas& c, int band, const std::vector<ChartFill>& fills) {
+  const int top = BandTop(band), bottom = band == kAdBand ? kAdBottom : BandBottom(band);
+  Fill(c, kPlotLeft, top, kPlotRight, bottom, kPanel);
+  DrawGrid(c, top, bottom);
+  if (band == kAdBand) Fill(c, kPlotLeft, kAdBottom + 1, kPlotRight, kAdBottom + 1, kGrid);
+  DrawFills(c, fills);
+}
+
+}  // namespace
+
+void DrawChart(const BoardState& b, Canvas& c) {
+  static const std::string kInputRow = sjis::Sjis(u8"入");
+  Fill(c, 0, kScreenH, kScreenW - 1, kCanvasH - 1, kPanel);
+  DrawGrid(c, kRowTop, kAdBottom);
+  for (int row = 0; row < 9; ++row)
+    Text(c, 8, kRowTop + row * kRowPitch - 1, row < 8 ? std::to_string(row + 1) : kInputRow, row < 8 ? kLampOn : kLit);
+  Text(c, 4, (kAdTop + kAdBottom) / 2 - 8, "A/D", kAdLine);
+  Fill(c, kPlotLeft, kAdBottom + 1, kPlotRight, kAdBottom + 1, kGrid);
+  for (const std::vector<ChartFill>& fills : Bands(b)) DrawFills(c, fills);
 }
 
 void DrawBoard(const BoardState& b, Canvas& c) {
@@ -322,28 +372,35 @@ void UpdateCanvas(LiveCanvas& live, const Frame& frame, const BoardState& board,
     rest.chart = live.board.chart;
     rest.chart_end_ns = live.board.chart_end_ns;
     const bool chart_only = live.drawn && rest == live.board;
-    live.board = board;
     if (chart_only) {
-      // Drawn aside, and only the chart's rows that differ copied in: the
-      // rows of the signals that changed in its span (the rest, flat lines
-      // under a grid that stands, are as they were).
+      // Only the bands whose fills differ are drawn again, aside, and only
+      // their rows that differ copied in: the signals that changed in the
+      // chart's span (a flat line under the grid stands as it was).
+      const ChartBands was = Bands(live.board);
+      const ChartBands now = Bands(board);
       live.strip.resize(static_cast<std::size_t>(kCanvasW) * kCanvasH);
-      DrawChart(live.board, live.strip);
       Runs strip_runs{changed};
-      for (int y = kChartTop; y < kCanvasH; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * kCanvasW;
-        std::size_t first = 0, last = 0;
-        if (!ChangedBytes(reinterpret_cast<const unsigned char*>(&live.strip[at]),
-                          reinterpret_cast<const unsigned char*>(&live.canvas[at]), kScreenW * sizeof(std::uint32_t), first,
-                          last))
-          continue;
-        const std::size_t left = first / sizeof(std::uint32_t), right = last / sizeof(std::uint32_t);
-        std::copy(live.strip.begin() + static_cast<std::ptrdiff_t>(at + left),
-                  live.strip.begin() + static_cast<std::ptrdiff_t>(at + right + 1),
-                  live.canvas.begin() + static_cast<std::ptrdiff_t>(at + left));
-        strip_runs.Row(y, static_cast<int>(left), static_cast<int>(right));
+      for (int band = 0; band < kChartBands; ++band) {
+        const auto& fills = now[static_cast<std::size_t>(band)];
+        if (fills == was[static_cast<std::size_t>(band)]) continue;
+        DrawBand(live.strip, band, fills);
+        for (int y = BandTop(band); y <= BandBottom(band); ++y) {
+          const std::size_t at = static_cast<std::size_t>(y) * kCanvasW + kPlotLeft;
+          std::size_t first = 0, last = 0;
+          if (!ChangedBytes(reinterpret_cast<const unsigned char*>(&live.strip[at]),
+                            reinterpret_cast<const unsigned char*>(&live.canvas[at]),
+                            static_cast<std::size_t>(kPlotRight - kPlotLeft + 1) * sizeof(std::uint32_t), first, last))
+            continue;
+          const std::size_t left = first / sizeof(std::uint32_t), right = last / sizeof(std::uint32_t);
+          std::copy(live.strip.begin() + static_cast<std::ptrdiff_t>(at + left),
+                    live.strip.begin() + static_cast<std::ptrdiff_t>(at + right + 1),
+                    live.canvas.begin() + static_cast<std::ptrdiff_t>(at + left));
+          strip_runs.Row(y, kPlotLeft + static_cast<int>(left), kPlotLeft + static_cast<int>(right));
+        }
       }
+      live.board = board;
     } else {
+      live.board = board;
       DrawBoard(live.board, live.canvas);
       changed.push_back(CanvasRect{kScreenW, 0, kCanvasW - kScreenW, kCanvasH});
       changed.push_back(CanvasRect{0, kChartTop, kScreenW, kCanvasH - kChartTop});
