@@ -185,12 +185,12 @@ void ChartMoved(MachineCore& c) {
 
 }  // namespace
 
-void PresentIfDue(MachineCore& c) {
+void PresentIfDue(MachineCore& c, std::int64_t early_ns) {
   if (!c.clock.real) return;  // the headless machine has no screen to feed
   ChartMoved(c);
   if (!c.dirty) return;
   const std::int64_t host = HostNs(c.clock);
-  if (host < c.next_frame_ns) return;
+  if (host < c.next_frame_ns - early_ns) return;
   BoardState chart_board;
   const BoardState* board = &c.board;
   if (c.backend->ShowsChart()) {
@@ -218,7 +218,7 @@ void HoldWhilePaused(MachineCore& c) {
   while (c.clock.paused) {
     CheckScriptEnd(c);
     if (c.clock.real) {
-      PresentIfDue(c);
+      PresentIfDue(c, kFrameEarlyNs);
       const std::int64_t host = HostNs(c.clock);
       const std::int64_t wait = c.dirty ? std::max<std::int64_t>(c.next_frame_ns - host, 1'000'000) : kNsPerSecond;
       c.backend->WaitForEvent(static_cast<double>(wait) / kNsPerSecond);
@@ -268,7 +268,7 @@ void PassTime(MachineCore& c, std::int64_t until_ns, bool end_on_key) {
       // An event due now is taken below; never stand still otherwise.
       c.clock.virtual_ns = std::max(target, host + (target <= host && c.events.empty() ? 1'000 : 0));
     } else {
-      PresentIfDue(c);
+      PresentIfDue(c, kFrameEarlyNs);
       std::int64_t wait = HostNsAt(c.clock, until_ns) - host;
       if (c.dirty) wait = std::min(wait, std::max<std::int64_t>(c.next_frame_ns - host, 1'000'000));
       if (c.backend->ShowsChart()) wait = std::min(wait, HostSpan(c.clock, kChartStepNs));
@@ -295,7 +295,7 @@ void IdleWaitReal(MachineCore& c) {
       HoldWhilePaused(c);
       continue;
     }
-    PresentIfDue(c);
+    PresentIfDue(c, kFrameEarlyNs);
     const std::int64_t host = HostNs(c.clock);
     std::int64_t wait = kIdleBoundNs;
     if (c.dirty) wait = std::max<std::int64_t>(c.next_frame_ns - host, 1'000'000);

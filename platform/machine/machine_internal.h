@@ -26,7 +26,13 @@ void CheckScriptEnd(const MachineCore& c);
 bool TakeEvents(MachineCore& c);
 // Runs the handlers of pending trapped keys (nested; not re-entered).
 void ServeTraps(MachineCore& c);
-void PresentIfDue(MachineCore& c);
+// Shows the frame once it is due (a retrace period after the last). Before
+// a wait the program's picture is complete, and it is shown up to
+// kFrameEarlyNs early: the frames then follow a program that draws at each
+// retrace, instead of falling a little further behind it each time and
+// costing a second wake per retrace.
+void PresentIfDue(MachineCore& c, std::int64_t early_ns = 0);
+inline constexpr std::int64_t kFrameEarlyNs = kFrameNs / 4;
 // Lets time pass until `until_ns`. With `end_on_key` traps are served on the
 // way and the wait ends when a key waits in the buffer; without, events are
 // taken in but their handlers wait for the next call.
