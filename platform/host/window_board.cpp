@@ -189,9 +189,21 @@ int BandBottom(int band) { return band == kAdBand ? kAdBottom + 1 : kRowTop + ba
 // right edge (the board stands there).
 ChartBands Bands(const BoardState& b) {
   ChartBands bands;
+  // A fill that goes on where the one before it ends, in its rows and its
+  // colour, is that one made longer: a signal that stays as it was keeps the
+  // same fills however its changes move along.
   const auto add = [&](int band, int x1, int y1, int x2, int y2, std::uint32_t argb) {
     x2 = std::min(x2, kPlotRight);
-    if (x2 >= x1) bands[static_cast<std::size_t>(band)].push_back(ChartFill{x1, y1, x2, y2, argb});
+    if (x2 < x1) return;
+    std::vector<ChartFill>& fills = bands[static_cast<std::size_t>(band)];
+    if (!fills.empty()) {
+      ChartFill& last = fills.back();
+      if (last.x2 + 1 == x1 && last.y1 == y1 && last.y2 == y2 && last.argb == argb) {
+        last.x2 = x2;
+        return;
+      }
+    }
+    fills.push_back(ChartFill{x1, y1, x2, y2, argb});
   };
   int last_ad_y = -1;
   for (std::size_t i = 0; i < b.chart.size(); ++i) {
