@@ -158,31 +158,34 @@ void GPaint(GraphicsPlane& g, int x, int y, int fill, int border) {
     g.paint_number = 1;
   }
   const std::uint32_t mark = g.paint_number;
-  auto open = [&](int px, int py) {
-    const auto i = static_cast<std::size_t>(py * kScreenW + px);
-    return g.paint_marks[i] != mark && g.pixels[i] != stop;
-  };
-  std::vector<std::pair<int, int>> stack{{x, y}};
+  std::uint32_t* const marks = g.paint_marks.data();
+  std::uint8_t* const pixels = g.pixels.data();
+  // Open: not visited in this fill, not the border.
+  const auto open = [&](std::size_t i) { return marks[i] != mark && pixels[i] != stop; };
+  std::vector<std::pair<int, int>> stack;
+  stack.reserve(64);
+  stack.emplace_back(x, y);
   while (!stack.empty()) {
-    auto [sx, sy] = stack.back();
+    const auto [sx, sy] = stack.back();
     stack.pop_back();
-    if (!open(sx, sy)) continue;
+    const std::size_t row = static_cast<std::size_t>(sy) * kScreenW;
+    if (!open(row + static_cast<std::size_t>(sx))) continue;
     int left = sx;
-    while (left > 0 && open(left - 1, sy)) --left;
+    while (left > 0 && open(row + static_cast<std::size_t>(left - 1))) --left;
     int right = sx;
-    while (right < kScreenW - 1 && open(right + 1, sy)) ++right;
-    for (int px = left; px <= right; ++px) {
-      const auto i = static_cast<std::size_t>(sy * kScreenW + px);
-      g.paint_marks[i] = mark;
-      g.pixels[i] = ink;
+    while (right < kScreenW - 1 && open(row + static_cast<std::size_t>(right + 1))) ++right;
+    for (std::size_t i = row + static_cast<std::size_t>(left); i <= row + static_cast<std::size_t>(right); ++i) {
+      marks[i] = mark;
+      pixels[i] = ink;
     }
     Wrote(g, sy);
     // One seed per open run in the rows above and below.
-    for (int ny : {sy - 1, sy + 1}) {
+    for (const int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= kScreenH) continue;
+      const std::size_t next = static_cast<std::size_t>(ny) * kScreenW;
       bool in_run = false;
       for (int px = left; px <= right; ++px) {
-        const bool o = open(px, ny);
+        const bool o = open(next + static_cast<std::size_t>(px));
         if (o && !in_run) stack.emplace_back(px, ny);
         in_run = o;
       }
