@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The page's CPU in headless chromium, from /proc: the idle main screen and
-PLANT2 animating, each over BENCH_SECONDS (default 30); then PLANT2 at 4x CPU
+PLANT2 animating (the door program of bench/plant_animation.sh: people
+walk through for ever), each over BENCH_SECONDS (default 30); then PLANT2 at 4x CPU
 throttling (DevTools Emulation.setCPUThrottlingRate) over BENCH_THROTTLED
 (default 60), where the machine's clock must keep within 1 % of the real one:
 both as the kit last read its clock (an idle kit reads it once a second, so
@@ -65,7 +66,13 @@ def measure(b, span):
     return (r1 - r0) / TICK / wall * 100, (a1 - a0) / TICK / wall * 100, machine
 
 
-PLANT2 = ['WAIT 25', 'S-F9', 'WAIT 2', 'DOWN', 'WAIT 1', 'RET']
+# The door program of bench/plant_animation.sh: the door opens while someone
+# stands on the mat and for 3 s after, so people walk through for ever. It is
+# put in the page's storage, loaded (F9) and run in PLANT2.
+DOOR = ['入力 ON  飛べ   4', '出力　1　OFF', '飛べ   1', '出力  1　ON', '時間   3秒', '飛べ   1']
+DOOR_FILE = b''.join(s.encode('cp932') + b'\r\n' for s in DOOR + [''] * (20 - len(DOOR)))
+PLANT2 = ['WAIT 25', 'F9', 'WAIT 2', 'RET', 'WAIT 2', 'S-F9', 'WAIT 2', 'DOWN', 'WAIT 1', 'RET']
+RUNNING = '自動ドア【プロ】シミュレーション実行中'
 failed = False
 b = Browser()
 try:
@@ -76,8 +83,10 @@ try:
     print(f'idle main screen, {seconds:.0f} s: renderer {renderer:.2f} % of a core, all processes {everything:.2f} %')
     failed |= renderer > 1
 
+    stored = b.eval(f"RikoroStore.browser().create('ｱ', new Uint8Array({list(DOOR_FILE)}))", True)
+    assert stored == 'done', f'the door program could not be stored: {stored}'
     b.open(page(site, PLANT2))
-    b.wait_screen('PLANT2', lambda r: '自動ドア【プロ】シミュレーション実行中' in r[0], 90)
+    b.wait_screen('PLANT2 running the door program', lambda r: RUNNING in r[0] and 'ｱ' in ''.join(r[:2]), 90)
     time.sleep(5)
     renderer, everything, _ = measure(b, seconds)
     print(f'PLANT2 animating, {seconds:.0f} s: renderer {renderer:.2f} % of a core, all processes {everything:.2f} %')
@@ -89,6 +98,11 @@ try:
     print(f'PLANT2 at 4x CPU throttling, {throttled_seconds:.0f} s: renderer {renderer:.2f} %, '
           f'all processes {everything:.2f} %, machine time / real time {rate:.4f}')
     failed |= abs(rate - 1) > 0.01
+    # The door program runs for ever: PLANT2 animated through every measure.
+    still = b.screen()[0]
+    if RUNNING not in still:
+        print(f'PLANT2 stopped during the measures: {still.strip()}')
+        failed = True
 finally:
     b.close()
 sys.exit(1 if failed else 0)
