@@ -42,6 +42,8 @@ class Browser:
         os.close(from_browser)
         self._buf = b''
         self._id = 0
+        self.watched = set()  # the events of these methods are kept in self.events, the rest dropped
+        self.events = []
         targets = [t for t in self.send('Target.getTargets')['targetInfos'] if t['type'] == 'page']
         self.page = Page(self, targets[0]['targetId'])
 
@@ -59,6 +61,8 @@ class Browser:
                     if 'error' in reply:
                         raise RuntimeError(f'{method}: {reply["error"]}')
                     return reply['result']
+                if reply.get('method') in self.watched:
+                    self.events.append(reply)
             chunk = os.read(self._in, 1 << 20)
             if not chunk:
                 raise RuntimeError('chromium has gone')

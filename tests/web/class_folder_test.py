@@ -14,6 +14,7 @@ import subprocess
 import sys
 import threading
 import time
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chromium import Browser  # noqa: E402
@@ -117,6 +118,45 @@ def on_disk(folder, name):
 
 BROWSER_FILE = "RikoroStore.browser().read(%r).then(b => b && String.fromCharCode(...b))"
 
+# Whether the page still keeps anything for the server: its journal, or a lock it could not give back.
+KEPT = "Object.keys(localStorage).some(k => /^rikoro-class-(journal|locks) /.test(k))"
+
+# When the server stops during a save: (the name, its key, the request of the
+# save the browser holds while the server stops, then lets go, to fail for
+# real). None: before the save. The PUT: the name locked, nothing written.
+# The UNLOCK: written, the lock left on the server over its restart.
+STOPS = [('ﾅ', 21, None), ('ﾏ', 31, 'PUT'), ('ﾔ', 36, 'UNLOCK')]
+
+
+def save_as_server_stops(p, s, j, name, held):
+    """Saves `name` on page p, the server stopped before the save or while
+    the browser holds the save's `held` request (DevTools' Fetch domain)."""
+    if not held:
+        s.stop()
+        save_as(p, j, name)
+        p.wait_screen(f'{name} saved', saved(name), 60)
+        return
+    save_as(p, j, name, then_ok=False)  # the name typed; the save's requests are held from ＯＫ on
+    p.browser.watched.add('Fetch.requestPaused')
+    p.call('Fetch.enable', patterns=[{'urlPattern': s.class_url(urllib.parse.quote(name))}])
+    p.keys(to_ok(j) + ['RET'])
+    stopped = False
+    until = time.monotonic() + 60
+    while True:
+        rows = p.screen()  # a call to the browser, which also takes in its events
+        if stopped and saved(name)(rows):
+            break
+        assert time.monotonic() < until, f'{name}: no {held} of the save, or no end of it, after 60 s; status "{p.status()}"'
+        paused = [e for e in p.browser.events if e.get('sessionId') == p.session]
+        for e in paused:
+            p.browser.events.remove(e)
+            if e['params']['request']['method'] == held and not stopped:
+                s.stop()
+                stopped = True
+            p.call('Fetch.continueRequest', requestId=e['params']['requestId'])
+        time.sleep(0.1)
+    p.call('Fetch.disable')
+
 
 def class_of_three_on(server_class, site, build):
     """Two pupils AKI and BEN, and a third on AKI's label: every program and
@@ -164,26 +204,39 @@ def class_of_three_on(server_class, site, build):
             ta = on_disk(s.folder, 'ﾀ')
             assert ta == winner.eval(BROWSER_FILE % 'ﾀ', True).encode('latin-1'), 'ﾀ on the server is not the winner\'s'
 
-            # The server stops while the third pupil saves and runs; meanwhile
-            # another pupil's ﾊ reaches the server's disk.
+            # The server stops at each moment of a save of the third pupil's,
+            # who runs the program before it is back: the page keeps the save
+            # in the browser, and once the server answers the program is
+            # there whole and no lock of the broken save is left on the name.
+            for name, j, held in STOPS:
+                save_as_server_stops(three, s, j, name, held)
+                mine = three.eval(BROWSER_FILE % name, True).encode('latin-1')
+                assert (on_disk(s.folder, name) == mine) == (held == 'UNLOCK'), \
+                    f'{name}: on the server before it stopped: {on_disk(s.folder, name)}'
+                run_program(three)
+                wait_for(lambda: 'ブラウザに保存' in three.status(), f'the run after {name} kept in the browser', 60)
+                s.start()
+                wait_for(lambda: on_disk(s.folder, name) == mine and s.lockable(name) and not three.eval(KEPT),
+                         f'{name} whole on the server, free of locks, the page\'s journal sent', 120)
+
+            # Another pupil's ﾊ reaches the server's disk while it is stopped
+            # and the third pupil saves one: the server's stays, the pupil's
+            # stays in the browser.
             s.stop()
-            save_as(three, 21, 'ﾅ')
-            three.wait_screen('ﾅ saved in the browser', saved('ﾅ'), 60)
-            assert 'ブラウザに保存' in three.status(), three.status()
-            run_program(three)
             save_as(three, 26, 'ﾊ')
             three.wait_screen('ﾊ saved in the browser', saved('ﾊ'), 60)
+            assert 'ブラウザに保存' in three.status(), three.status()
             theirs = b'\x8fo\x97\xcd  8\x81@ON\r\n' + b'\r\n' * 19
             with open(os.path.join(s.folder, 'ﾊ'), 'wb') as f:
                 f.write(theirs)
             s.start()
-            wait_for(lambda: on_disk(s.folder, 'ﾅ') is not None and 'ﾊ' in three.status(), 'ﾅ sent and ﾊ kept', 90)
+            wait_for(lambda: 'ﾊ' in three.status(), 'ﾊ kept', 90)
             assert 'このブラウザに残しました' in three.status(), three.status()
             assert on_disk(s.folder, 'ﾊ') == theirs, 'the ﾊ on the server was replaced'
             assert three.eval(BROWSER_FILE % 'ﾊ', True).encode('latin-1') != theirs, 'the pupil\'s own ﾊ is gone'
 
             # Every program whole, as its page saved it; every record of every page, whole and in order.
-            for p, names in ((one, 'ｱ'), (two, 'ｶ'), (three, 'ｻﾅ')):
+            for p, names in ((one, 'ｱ'), (two, 'ｶ'), (three, 'ｻﾅﾏﾔ')):
                 for name in names:
                     assert on_disk(s.folder, name) == p.eval(BROWSER_FILE % name, True).encode('latin-1'), name
             logs = sorted(n for n in os.listdir(s.folder) if n.endswith('.LOG'))
@@ -217,7 +270,7 @@ def check_folder(s, site, build, logs):
     check = subprocess.run([os.path.join(build, 'tools', 'check', 'rikoro-check'), '--plant', '1', s.folder],
                            capture_output=True, text=True, timeout=300)
     named = sorted(line.split('\t')[0] for line in check.stdout.splitlines() if '\t' in line)
-    assert named == sorted('ｱｶｻﾀﾅﾊ'), f'rikoro-check: {check.stdout}\n{check.stderr}'
+    assert named == sorted('ｱｶｻﾀﾅﾊﾏﾔ'), f'rikoro-check: {check.stdout}\n{check.stderr}'
     b = Browser()
     try:
         b.open(s.origin + '/teacher.html?class=/class/')
@@ -225,7 +278,7 @@ def check_folder(s, site, build, logs):
                       "document.getElementById('grid').srcdoc", 'the grid on the teacher\'s page', 180)
         grid = b.eval("document.getElementById('grid').srcdoc")
         page_report = b.eval("document.getElementById('report').srcdoc")
-        for name in 'ｱｶｻﾀﾅﾊ':
+        for name in 'ｱｶｻﾀﾅﾊﾏﾔ':
             assert f'>{name}<' in grid, f'{name} not in the grid'
         assert 'AKI_' in page_report and 'BEN_' in page_report, page_report[:400]
         b.screenshot(os.path.join(s.tmp, 'teacher.png'))

@@ -3,6 +3,7 @@
 (mod_dav, mod_dav_fs) and lighttpd (mod_webdav). Each serves the page's
 site at / and a writable WebDAV folder at /class/ (the same origin), the
 folder's files plain files on disk under `self.folder`. Standard library only."""
+import http.client
 import os
 import pwd
 import shutil
@@ -11,6 +12,7 @@ import subprocess
 import tempfile
 import time
 import urllib.error
+import urllib.parse
 import urllib.request
 
 
@@ -77,6 +79,27 @@ class DavServer:
                 if s.connect_ex(('127.0.0.1', self.port)) != 0:
                     return
             time.sleep(0.1)
+
+    def lockable(self, name):
+        """Whether a page could lock `name` now: an exclusive LOCK of this
+        process's own is granted (and given back at once), not refused 423."""
+        path = '/class/' + urllib.parse.quote(name)
+
+        def ask(method, headers, body=None):
+            c = http.client.HTTPConnection('127.0.0.1', self.port, timeout=10)
+            try:
+                c.request(method, path, body=body, headers=headers)
+                r = c.getresponse()
+                r.read()
+                return r.status, r.getheader('Lock-Token')
+            finally:
+                c.close()
+        status, token = ask('LOCK', {'Depth': '0', 'Timeout': 'Second-10', 'Content-Type': 'application/xml'}, LOCKINFO)
+        if status in (200, 201) and token:
+            ask('UNLOCK', {'Lock-Token': token})
+            return True
+        assert status == 423, f'{self.name}: LOCK {name} answered {status}'
+        return False
 
     def close(self):
         self.stop()
@@ -185,6 +208,9 @@ $HTTP["url"] =^ "/class/" {{
 
 
 SERVERS = (Apache, Lighttpd)
+
+LOCKINFO = ('<?xml version="1.0" encoding="utf-8"?><D:lockinfo xmlns:D="DAV:"><D:lockscope><D:exclusive/>'
+            '</D:lockscope><D:locktype><D:write/></D:locktype><D:owner>test</D:owner></D:lockinfo>')
 
 
 # A saved program: output 8 on, then 19 empty steps.

@@ -11,11 +11,12 @@ var RikoroClassFolder = (function () {
   var STARTING_MS = 4000;        // the same while the page starts: it waits 10 s in all for its store
   var LISTING_BYTES = 4 << 20;   // a class's folder is a few hundred files
   var LISTING_ENTRIES = 5000;
-  var LOCK_SECONDS = 20;         // a save's hold on a name: a page that dies frees it soon
+  var LOCK_SECONDS = 20;         // a save's hold on a name: a page that dies frees it soon (where the server times locks out)
   var BUSY_MS = 30000;           // how long a log record waits for another page's lock
   var PROBE_MS = 5000;           // offline: how often the server is asked again
   var REMEMBER = 'rikoro-class-folder';
   var JOURNAL = 'rikoro-class-journal ';
+  var UNRELEASED = 'rikoro-class-locks ';
   var JOURNAL_BYTES = 1 << 20;
   var LABEL = 'RIKORO.LBL';      // each pupil's own: in the browser, never on the class folder
 
@@ -243,13 +244,50 @@ var RikoroClassFolder = (function () {
       });
     }
 
+    // The locks this page took and could not give back: the server went
+    // away before the UNLOCK. A server keeps a lock over its restart, and
+    // some never time one out, so the token is kept (in localStorage, over a
+    // reload) and the UNLOCK sent (RFC 4918 9.11) before the next LOCK.
+    var unreleasedKey = UNRELEASED + base.href;
+    function unreleased() {
+      var raw;
+      try {
+        raw = JSON.parse(localStorage.getItem(unreleasedKey) || '[]');
+      } catch (e) {
+        raw = [];
+      }
+      return (Array.isArray(raw) ? raw : []).filter(function (u) {
+        return u && isKitName(u.name) && typeof u.token === 'string' && u.token.length < 200;
+      });
+    }
+    function keepUnreleased(list) {
+      try {
+        if (list.length) localStorage.setItem(unreleasedKey, JSON.stringify(list.slice(-50)));
+        else localStorage.removeItem(unreleasedKey);
+      } catch (e) {}
+    }
+    // Any answer ends a token: released, or no longer a lock (it timed out,
+    // the server forgot it). No answer: it is tried again next time.
+    function release() {
+      var next = function (all) {
+        if (!all.length) return Promise.resolve();
+        return request('UNLOCK', url(all[0].name), { headers: { 'Lock-Token': all[0].token } }).then(function () {
+          keepUnreleased(unreleased().filter(function (u) { return u.token !== all[0].token; }));
+          return next(all.slice(1));
+        });
+      };
+      return next(unreleased()).catch(function () {});
+    }
+
     // An exclusive write lock on one name (RFC 4918 9.10): the token, or
     // 'busy' (another page holds it), or null (the server has no locks).
     function lock(name) {
       if (!locks) return Promise.resolve(null);
-      return request('LOCK', url(name), {
-        headers: { Depth: '0', Timeout: 'Second-' + LOCK_SECONDS, 'Content-Type': 'application/xml; charset=utf-8' },
-        body: LOCKINFO, limit: 65536
+      return release().then(function () {
+        return request('LOCK', url(name), {
+          headers: { Depth: '0', Timeout: 'Second-' + LOCK_SECONDS, 'Content-Type': 'application/xml; charset=utf-8' },
+          body: LOCKINFO, limit: 65536
+        });
       }).then(function (r) {
         if (r.status === 423) return 'busy';
         var token = r.headers.get('Lock-Token');
@@ -264,7 +302,9 @@ var RikoroClassFolder = (function () {
 
     function unlock(name, token) {
       if (!token) return Promise.resolve();
-      return request('UNLOCK', url(name), { headers: { 'Lock-Token': token } }).then(function () {}, function () {});
+      return request('UNLOCK', url(name), { headers: { 'Lock-Token': token } }).then(function () {}, function () {
+        keepUnreleased(unreleased().concat([{ name: name, token: token }]));
+      });
     }
 
     function put(name, bytes, headers) {
