@@ -12,7 +12,7 @@ seconds=${BENCH_SECONDS:-20}
 # The title passes in 8 s; the board's timing chart moves on for 30 s after
 # the last port write (the restart's), then stands: idle is measured after both.
 settle=${BENCH_SETTLE:-35}
-cpu_target=0.5    # % of one core
+cpu_target=0.3    # % of one core
 rss_target=51200  # kB (50 MB)
 
 [ -x "$exe" ] || { echo "idle_window: $exe is missing; build first" >&2; exit 2; }

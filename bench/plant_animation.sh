@@ -12,7 +12,6 @@ build=$(cd "${2:-$root/build}" && pwd)
 exe=$build/app/plant2
 seconds=${BENCH_SECONDS:-20}
 settle=${BENCH_SETTLE:-5}
-cpu_target=3  # % of one core
 
 [ -x "$exe" ] || { echo "plant_animation: $exe is missing; build first" >&2; exit 2; }
 work=$(mktemp -d)
@@ -35,6 +34,11 @@ trap finish EXIT
 } | iconv -f UTF-8 -t CP932 > "$work/RIKORO\$\$"
 cd "$work"
 
+case "$mode" in
+  window) cpu_target=2 ;;  # % of one core
+  terminal) cpu_target=2.5 ;;
+  *) echo "plant_animation: window or terminal, not $mode" >&2; exit 2 ;;
+esac
 case "$mode" in
   window)
     command -v xvfb-run >/dev/null || { echo "plant_animation: xvfb-run is missing" >&2; exit 2; }
