@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The page in headless chromium: the main screen, the output menu, a visit
 to PLANT3 and back, the plant list of eight and PLANT7, a saved program after a reload, a board on Web Serial,
-two print jobs and the printer button's PDF.
+two print jobs and the printer button's PDF, a page opened in a tab behind another that comes up when shown.
    tests/web/page_test.py SITE_DIR"""
 import base64
 import os
@@ -576,11 +576,30 @@ def printer_button_downloads_newest_pdf(site):
         b.close()
 
 
+def background_tab_comes_up_when_shown(site):
+    """A pupil who opens the kit in a tab behind the one in front: a hidden
+    page may wait, but it comes up once it is shown."""
+    b = Browser()
+    try:
+        b.open(page(site))
+        b.wait_screen('main screen in the first tab', is_main, 90)
+        two = b.new_page(background=True)
+        two.open(page(site))
+        time.sleep(10)
+        assert two.eval('document.visibilityState') == 'hidden', 'the second tab is not behind the first'
+        b.send('Target.activateTarget', targetId=two.target)
+        two.call('Page.bringToFront')
+        two.wait_screen('main screen once the tab is shown', is_main, 90)
+    finally:
+        b.close()
+
+
 def main():
     site = sys.argv[1]
     failed = 0
     for test in (two_pages_share_the_data_folder, whole_picture_and_teacher_keys, layouts_fit, import_names, menus_and_plant3_visit, plant_list_of_eight_and_plant7,
-                 saved_program_survives_reload, board_on_web_serial, printer_button_downloads_newest_pdf):
+                 saved_program_survives_reload, board_on_web_serial, printer_button_downloads_newest_pdf,
+                 background_tab_comes_up_when_shown):
         start = time.monotonic()
         try:
             test(site)
