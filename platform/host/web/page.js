@@ -197,9 +197,11 @@ var Rikoro = (function () {
 
   function setUpPage() {
     canvas = $('screen');
-    context = canvas.getContext('2d');
+    // Desynchronized: a put is shown without a new frame of the whole page,
+    // which costs the browser about half as much at each of the kit's frames.
+    context = canvas.getContext('2d', { desynchronized: true });
     board = $('board');
-    boardContext = board.getContext('2d');
+    boardContext = board.getContext('2d', { desynchronized: true });
     document.addEventListener('keydown', onKeyDown);
     var typing = $('typing');
     typing.addEventListener('compositionend', function (e) { onTyped(e.data); });
@@ -551,7 +553,9 @@ var Rikoro = (function () {
       if (canvas && (window.devicePixelRatio || 1) !== fittedScale) fit();
       return new Promise(function (resolve) {
         if (input.length) return resolve();
-        var timer = setTimeout(function () { wake = null; resolve(); }, ms);
+        // Whole milliseconds up: a timer of 13.7 ms fires after 13, and the
+        // kit, woken before its time, would wait once more for the rest.
+        var timer = setTimeout(function () { wake = null; resolve(); }, Math.ceil(ms));
         wake = function () { clearTimeout(timer); wake = null; resolve(); };
       });
     },
