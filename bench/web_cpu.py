@@ -4,8 +4,9 @@ PLANT2 animating (the door program of bench/plant_animation.sh: people
 walk through for ever), each over BENCH_SECONDS (default 30); then PLANT2 at 4x CPU
 throttling (DevTools Emulation.setCPUThrottlingRate) over BENCH_THROTTLED
 (default 60), where the machine's clock must keep within 1 % of the real one:
-both as the kit last read its clock (an idle kit reads it once a second, so
-the real time is the page's at that reading, not the moment of asking).
+both as the kit last published its clock (10 times a second running, once a
+second idle, so the real time is the page's at that reading, not the moment
+of asking).
    bench/web_cpu.py [SITE_DIR]   (default build-web/site; scripts/web builds it)
 Prints the renderer's share of one core and that of all the browser's
 processes; exits 1 when a target is missed (renderer idle <= 1 %, PLANT2 <= 6 %

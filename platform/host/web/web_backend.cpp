@@ -25,8 +25,9 @@
 EM_JS(void, rk_present, (const unsigned char* rgba, int x, int y, int w, int h), {
   Rikoro.present(rgba, x, y, w, h);
 });
-// The machine's clock as the kit last read it, and the page's real clock
-// (performance.now(), ms) at that moment: an idle kit reads it once a second.
+// The machine's clock as the kit read it, and the page's real clock
+// (performance.now(), ms) at that moment: at most 10 times a second, and
+// once a second from an idle kit.
 EM_JS(void, rk_machine_time, (double seconds, double real_ms), {
   Rikoro.machineSeconds = seconds;
   Rikoro.machineRealMs = real_ms;
@@ -50,6 +51,7 @@ constexpr double kBellSeconds = 0.08;
 // A run or a simulator pass polls keys without waiting; past this much
 // time without a wait the page gets a turn, so it keeps drawing and answering.
 constexpr double kLongestBusyMs = 250;
+constexpr double kPublishClockMs = 100;
 
 struct FreeDeleter {
   void operator()(char* p) const { std::free(p); }
@@ -81,7 +83,12 @@ class WebBackend final : public Backend {
   std::vector<HostEvent> PollEvents(double now) override {
     now_ = now;
     const double real_ms = emscripten_get_now();
-    rk_machine_time(now, real_ms);
+    // A running plant polls about a thousand times a second: the page is
+    // told the clock a few times a second, each reading with its own real time.
+    if (real_ms - published_ms_ >= kPublishClockMs) {
+      published_ms_ = real_ms;
+      rk_machine_time(now, real_ms);
+    }
     if (real_ms - last_yield_ms_ > kLongestBusyMs) Yield(0);
     std::vector<HostEvent> out;
     for (HostEvent& e : script_->PollEvents(now))
@@ -233,6 +240,7 @@ class WebBackend final : public Backend {
   std::unique_ptr<Backend> script_;
   double now_ = 0;
   double last_yield_ms_ = emscripten_get_now();
+  double published_ms_ = -kPublishClockMs;
   std::unique_ptr<Frame> frame_ = std::make_unique<Frame>();
   std::unique_ptr<ComposedFrom> frame_from_ = std::make_unique<ComposedFrom>();
   window::LiveCanvas live_;
