@@ -10,6 +10,7 @@
 #include "platform/machine/text_plane.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/text/sjis.h"
 
@@ -157,23 +158,25 @@ void TextClearAll(TextPlane& t) {
 }
 
 std::string TextRowBytes(const TextPlane& t, int row, int col, int len) {
-  std::string out;
-  if (row < 1 || row > kTextRows) return out;
+  if (row < 1 || row > kTextRows) return {};
+  // At most two bytes a cell; gathered first, so the string is made once.
+  std::array<char, 2 * kTextCols> bytes;
+  std::size_t n = 0;
   const int first = std::max(col, 1);
   const int last = std::min(col + len - 1, kTextCols);
   for (int c = first; c <= last; ++c) {
     const TextCell& cell = t.At(row, c);
     if (cell.wide && c < last) {
-      out += static_cast<char>(cell.code >> 8);
-      out += static_cast<char>(cell.code & 0xFF);
+      bytes[n++] = static_cast<char>(cell.code >> 8);
+      bytes[n++] = static_cast<char>(cell.code & 0xFF);
       ++c;
     } else if (cell.wide || cell.trail) {
-      out += ' ';  // half of a full-width character cut off by the range
+      bytes[n++] = ' ';  // half of a full-width character cut off by the range
     } else {
-      out += static_cast<char>(cell.code & 0xFF);
+      bytes[n++] = static_cast<char>(cell.code & 0xFF);
     }
   }
-  return out;
+  return std::string(bytes.data(), n);
 }
 
 }  // namespace platform

@@ -93,22 +93,37 @@ std::string_view CutAt(std::string_view text, std::size_t limit) {
   return text.substr(0, end);
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
+namespace {
+
+// The UTF-8 bytes of a code point, at `out` (room for 4); how many.
+std::size_t PutUtf8(char* out, char32_t cp) {
   if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    out[0] = static_cast<char>(cp);
+    return 1;
   }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (cp >> 18));
+  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 4;
+}
+
+}  // namespace
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  char bytes[4];
+  out.append(bytes, PutUtf8(bytes, cp));
 }
 
 char32_t CodePoint(std::uint16_t code) {
@@ -142,21 +157,24 @@ std::string Sjis(std::u8string_view utf8) {
 }
 
 std::string Utf8(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() * 3 / 2);
+  // A byte becomes at most three (a half-width kana), a pair at most four;
+  // written in place, so a long text is not grown a byte at a time.
+  std::string out(s.size() * 3, '\0');
+  char* at = out.data();
   for (std::size_t i = 0; i < s.size();) {
     const auto b = static_cast<std::uint8_t>(s[i]);
     if (b < 0x80) {
-      out += static_cast<char>(b);
+      *at++ = static_cast<char>(b);
       ++i;
     } else if (IsLead(b) && i + 1 < s.size() && IsTrail(static_cast<std::uint8_t>(s[i + 1]))) {
-      AppendUtf8(out, CodePoint(static_cast<std::uint16_t>(b << 8 | static_cast<std::uint8_t>(s[i + 1]))));
+      at += PutUtf8(at, CodePoint(static_cast<std::uint16_t>(b << 8 | static_cast<std::uint8_t>(s[i + 1]))));
       i += 2;
     } else {
-      AppendUtf8(out, CodePoint(b));
+      at += PutUtf8(at, CodePoint(b));
       ++i;
     }
   }
+  out.resize(static_cast<std::size_t>(at - out.data()));
   return out;
 }
 

@@ -12,7 +12,6 @@ var Rikoro = (function () {
   var NARROW = 700;   // a window narrower than this shows the board under the screen
   var fittedScale = 0;  // the device scale the picture was last fitted to
   var picture = null, pictureAt = 0;  // the kit's picture, seen in its memory
-  var mirrorText = null, mirrorTimer = null;
   var audio = null, toneEnd = 0, audioIdleTimer = null;
   var shiftKey = false, shiftLatch = false, shiftSent = false;
   var unsaved = false;  // the kit's program has changed since it was last saved
@@ -526,15 +525,8 @@ var Rikoro = (function () {
     },
     unsaved: function (on) { unsaved = !!on; },
     boardText: function (text) { $('board-text').textContent = text; },
-    // The screen's rows for screen readers, a few times a second at most.
-    mirror: function (text) {
-      mirrorText = text;
-      if (mirrorTimer) return;
-      mirrorTimer = setTimeout(function () {
-        mirrorTimer = null;
-        $('screen-text').textContent = mirrorText;
-      }, 250);
-    },
+    // The screen's rows for screen readers (the kit sends them a few times a second at most).
+    mirror: function (text) { $('screen-text').textContent = text; },
     tone: tone,
     serialTake: serialTake,
     serialRead: serialRead,

@@ -52,6 +52,10 @@ constexpr double kBellSeconds = 0.08;
 // time without a wait the page gets a turn, so it keeps drawing and answering.
 constexpr double kLongestBusyMs = 250;
 constexpr double kPublishClockMs = 100;
+// The screen's text is mirrored for screen readers at most this often: a
+// running plant changes rows at nearly every frame, and reading them out as
+// text costs more than drawing them.
+constexpr double kMirrorMs = 250;
 
 struct FreeDeleter {
   void operator()(char* p) const { std::free(p); }
@@ -68,16 +72,15 @@ class WebBackend final : public Backend {
   void Present(const Frame& frame, const BoardState& board) override { Draw(frame, board); }
 
   // Only the text rows whose cells, graphics or cursor changed are composed
-  // again, and only then is the text mirrored anew.
+  // again, and only then may the text have changed for the mirror.
   void PresentPlanes(const TextPlane& text, const GraphicsPlane& graphics, const BoardState& board) override {
     ComposeChangedRows(text, graphics, *frame_, *frame_from_);
     Draw(*frame_, board);
-    if (std::none_of(frame_->redone.begin(), frame_->redone.end(), [](bool b) { return b; })) return;
-    std::string rows = TextSnapshot(text);
-    if (rows != mirrored_) {
-      mirrored_ = std::move(rows);
-      rk_mirror(mirrored_.c_str());
+    if (std::any_of(frame_->redone.begin(), frame_->redone.end(), [](bool b) { return b; })) {
+      mirror_cells_ = text.cells;
+      mirror_pending_ = true;
     }
+    MirrorIfDue();
   }
 
   std::vector<HostEvent> PollEvents(double now) override {
@@ -100,7 +103,10 @@ class WebBackend final : public Backend {
   void WaitForEvent(double max_seconds) override {
     double wait = max_seconds > 0 ? std::min(max_seconds, 3600.0) : 0.0;  // NaN waits not at all
     if (const auto next = script_->NextEventTime()) wait = std::clamp(*next - now_, 0.0, wait);
+    // The last screen is mirrored even when nothing is drawn after it.
+    if (mirror_pending_) wait = std::min(wait, std::max(0.0, mirrored_ms_ + kMirrorMs - emscripten_get_now()) / 1000);
     Yield(wait * 1000);
+    MirrorIfDue();
   }
 
   void Tone(double hz, double seconds) override { rk_tone(hz, seconds); }
@@ -108,6 +114,21 @@ class WebBackend final : public Backend {
   void UnsavedWork(bool unsaved) override { rk_unsaved(unsaved ? 1 : 0); }
 
  private:
+  void MirrorIfDue() {
+    if (!mirror_pending_) return;
+    const double real_ms = emscripten_get_now();
+    if (real_ms - mirrored_ms_ < kMirrorMs) return;
+    mirror_pending_ = false;
+    mirrored_ms_ = real_ms;
+    TextPlane t;
+    t.cells = mirror_cells_;
+    std::string rows = TextSnapshot(t);
+    if (rows != mirrored_) {
+      mirrored_ = std::move(rows);
+      rk_mirror(mirrored_.c_str());
+    }
+  }
+
   void Yield(double ms) {
     rk_wait(ms);
     last_yield_ms_ = emscripten_get_now();
@@ -249,6 +270,9 @@ class WebBackend final : public Backend {
   std::vector<std::uint32_t> sent_ = std::vector<std::uint32_t>(static_cast<std::size_t>(kCanvasW) * kCanvasH, 0);
   std::string board_text_;
   std::string mirrored_;
+  decltype(TextPlane::cells) mirror_cells_{};  // the text as last drawn, not yet mirrored
+  bool mirror_pending_ = false;
+  double mirrored_ms_ = -kMirrorMs;
   bool dragging_ = false;
   int knob_ = 0;
 };
