@@ -320,7 +320,8 @@ void DrawCanvas(const Frame& frame, const BoardState& board, Canvas& out) {
 namespace {
 
 // The first and last of n bytes in which `now` and `was` differ; false when
-// none do. Compared a word at a time: most of a changed row is as it was.
+// none do. Compared a word at a time: most of a changed row is as it was
+// (and the page's C library compares a byte at a time).
 bool ChangedBytes(const unsigned char* now, const unsigned char* was, std::size_t n, std::size_t& first, std::size_t& last) {
   const auto word_differs = [&](std::size_t at) {
     std::uint64_t a, b;
@@ -328,7 +329,6 @@ bool ChangedBytes(const unsigned char* now, const unsigned char* was, std::size_
     std::memcpy(&b, was + at, sizeof b);
     return a != b;
   };
-  if (std::memcmp(now, was, n) == 0) return false;  // most rows compared are the same
   std::size_t i = 0;
   while (i + 8 <= n && !word_differs(i)) i += 8;
   while (i < n && now[i] == was[i]) ++i;

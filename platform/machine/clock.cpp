@@ -38,14 +38,25 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b !
 
 }  // namespace
 
+std::int64_t MonotonicNs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * kNsPerSecond + t.tv_nsec;
+}
+
 std::int64_t HostNs(const Clock& c) {
   if (!c.real) return c.virtual_ns;
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - c.real_start).count();
+  return MonotonicNs() - c.real_start_ns;
+}
+
+std::int64_t NowNsAtHost(const Clock& c, std::int64_t host_ns) {
+  if (c.paused) return c.since_ns;
+  return c.since_ns + ((host_ns - c.since_host_ns) >> c.rate_shift);
 }
 
 std::int64_t NowNs(const Clock& c) {
   if (c.paused) return c.since_ns;
-  return c.since_ns + ((HostNs(c) - c.since_host_ns) >> c.rate_shift);
+  return NowNsAtHost(c, HostNs(c));
 }
 
 std::int64_t HostNsAt(const Clock& c, std::int64_t machine_ns) {

@@ -1,7 +1,6 @@
 #pragma once
 // The one clock of the machine: virtual (headless) or real (window), and
 // the 56.4 Hz display retrace derived from it.
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,10 +15,16 @@ inline constexpr std::int64_t kNsPerSecond = 1'000'000'000;
 // terminal, and the key script's virtual clock in the headless machine.
 inline constexpr int kSlowestRate = 3;  // rate 1/2^3
 
+// The host's steady clock, in nanoseconds from an arbitrary start. Read
+// straight from the system: on the page, the C++ library's steady clock
+// makes each reading a trip out to the page and back, and a running
+// machine reads the clock thousands of times a second.
+std::int64_t MonotonicNs();
+
 struct Clock {
   bool real = false;
   std::int64_t virtual_ns = 0;  // headless: the host's (the script's) time since the start
-  std::chrono::steady_clock::time_point real_start = std::chrono::steady_clock::now();
+  std::int64_t real_start_ns = MonotonicNs();
   // Local wall time at the start, in seconds counted from 1970-01-01 00:00:00
   // of the local calendar (no zone, no daylight saving jumps).
   std::int64_t start_civil = 0;
@@ -34,6 +39,8 @@ struct Clock {
 
 // Machine time since the start of the clock.
 std::int64_t NowNs(const Clock& c);
+// Machine time when the host's time (HostNs) is `host_ns`.
+std::int64_t NowNsAtHost(const Clock& c, std::int64_t host_ns);
 double NowSeconds(const Clock& c);
 std::int64_t SecondsToNs(double seconds);
 // Host time since the start of the clock.

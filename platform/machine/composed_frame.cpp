@@ -2,6 +2,7 @@
 #include "platform/machine/composed_frame.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -23,6 +24,19 @@ constexpr int kCellW = 8;
 constexpr int kCellH = 16;
 static_assert(kCellH == kGraphicsBandH, "a text row is a band of the graphics");
 constexpr int kCursorColour = 7;
+
+// Whether n bytes (a multiple of 8) are the same, compared a word at a
+// time: the page's C library compares a byte at a time.
+bool SameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    if (x != y) return false;
+  }
+  return true;
+}
+static_assert(kCellH * kScreenW % 8 == 0, "a band is compared in whole words");
 
 void PutPixel(Frame& f, int x, int y, int colour) {
   f.index[static_cast<std::size_t>(y * kScreenW + x)] = static_cast<std::uint8_t>(colour);
@@ -124,7 +138,7 @@ void ComposeChangedRows(const TextPlane& t, const GraphicsPlane& g, Frame& out, 
     // still hold the same pixels (a picture drawn again over itself).
     const bool same_graphics =
         g.band_writes[band] == from.band_writes[band] ||
-        std::memcmp(&g.pixels[first], &from.pixels[first], static_cast<std::size_t>(kCellH) * kScreenW) == 0;
+        SameBytes(&g.pixels[first], &from.pixels[first], static_cast<std::size_t>(kCellH) * kScreenW);
     const bool same = from.valid && std::equal(cells, cells + kTextCols, seen_cells) && same_graphics &&
                       !(cursor_here && (cursor_row != from.cursor_row || cursor_col != from.cursor_col));
     out.redone[band] = !same;

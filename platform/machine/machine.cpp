@@ -174,28 +174,28 @@ namespace {
 // The chart moves on by a step while any change is still in its span; once
 // all its lines are flat the picture stands, and costs nothing. (The state
 // the machine started in is drawn from the chart's left edge.)
-bool ChartMoving(const MachineCore& c) {
+bool ChartMovingAt(const MachineCore& c, std::int64_t now_ns) {
   return c.backend->ShowsChart() && c.chart.samples.size() >= 2 &&
-         NowNs(c.clock) - c.chart.samples.back().ns <= kChartSpanNs + kChartStepNs;
+         now_ns - c.chart.samples.back().ns <= kChartSpanNs + kChartStepNs;
 }
 
-void ChartMoved(MachineCore& c) {
-  if (ChartMoving(c) && NowNs(c.clock) / kChartStepNs != c.chart_shown_step) c.dirty = true;
-}
+bool ChartMoving(const MachineCore& c) { return ChartMovingAt(c, NowNs(c.clock)); }
 
 }  // namespace
 
+// The clock is read once: a running program passes here at every action.
 void PresentIfDue(MachineCore& c, std::int64_t early_ns) {
   if (!c.clock.real) return;  // the headless machine has no screen to feed
-  ChartMoved(c);
-  if (!c.dirty) return;
   const std::int64_t host = HostNs(c.clock);
+  const std::int64_t now = NowNsAtHost(c.clock, host);
+  if (ChartMovingAt(c, now) && now / kChartStepNs != c.chart_shown_step) c.dirty = true;
+  if (!c.dirty) return;
   if (host < c.next_frame_ns - early_ns) return;
   BoardState chart_board;
   const BoardState* board = &c.board;
   if (c.backend->ShowsChart()) {
     chart_board = c.board;
-    c.chart_shown_step = NowNs(c.clock) / kChartStepNs;
+    c.chart_shown_step = now / kChartStepNs;
     chart_board.chart_end_ns = c.chart_shown_step * kChartStepNs;
     chart_board.chart = ChartWindow(c.chart, chart_board.chart_end_ns);
     board = &chart_board;
@@ -321,7 +321,7 @@ using namespace internal;
 Machine::Machine(std::unique_ptr<Backend> backend) : core_(std::make_unique<MachineCore>()) {
   core_->backend = std::move(backend);
   core_->clock.real = core_->backend->RealTime();
-  core_->clock.real_start = std::chrono::steady_clock::now();
+  core_->clock.real_start_ns = MonotonicNs();
   core_->clock.start_civil = HostLocalCivilNow();
   AttachBoardDevices(*core_);
   RecordChange(core_->chart, SampleOf(core_->board, 0));

@@ -1,6 +1,7 @@
 #pragma once
 // Everything the machine keeps. Tests read the planes, the trace and the
 // printed bytes from here.
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <fstream>

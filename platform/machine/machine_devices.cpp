@@ -1,5 +1,6 @@
 // The real device behind the ports: opening it, taking its reports onto
 // the board, and switching it off at the end.
+#include <chrono>
 #include <iostream>
 
 #include "platform/machine/kit_end.h"
