@@ -77,7 +77,7 @@ class WebBackend final : public Backend {
     ComposeChangedRows(text, graphics, *frame_, *frame_from_);
     Draw(*frame_, board);
     if (std::any_of(frame_->redone.begin(), frame_->redone.end(), [](bool b) { return b; })) {
-      mirror_cells_ = text.cells;
+      mirror_text_ = text;
       mirror_pending_ = true;
     }
     MirrorIfDue();
@@ -104,7 +104,7 @@ class WebBackend final : public Backend {
     double wait = max_seconds > 0 ? std::min(max_seconds, 3600.0) : 0.0;  // NaN waits not at all
     if (const auto next = script_->NextEventTime()) wait = std::clamp(*next - now_, 0.0, wait);
     // The last screen is mirrored even when nothing is drawn after it.
-    if (mirror_pending_) wait = std::min(wait, std::max(0.0, mirrored_ms_ + kMirrorMs - emscripten_get_now()) / 1000);
+    if (mirror_pending_) wait = std::min(wait, std::max(0.0, MirrorDueMs() - emscripten_get_now()) / 1000);
     Yield(wait * 1000);
     MirrorIfDue();
   }
@@ -114,15 +114,15 @@ class WebBackend final : public Backend {
   void UnsavedWork(bool unsaved) override { rk_unsaved(unsaved ? 1 : 0); }
 
  private:
+  double MirrorDueMs() const { return mirrored_ms_ + kMirrorMs; }
+
   void MirrorIfDue() {
     if (!mirror_pending_) return;
     const double real_ms = emscripten_get_now();
-    if (real_ms - mirrored_ms_ < kMirrorMs) return;
+    if (real_ms < MirrorDueMs()) return;
     mirror_pending_ = false;
     mirrored_ms_ = real_ms;
-    TextPlane t;
-    t.cells = mirror_cells_;
-    std::string rows = TextSnapshot(t);
+    std::string rows = TextSnapshot(mirror_text_);
     if (rows != mirrored_) {
       mirrored_ = std::move(rows);
       rk_mirror(mirrored_.c_str());
@@ -270,7 +270,7 @@ class WebBackend final : public Backend {
   std::vector<std::uint32_t> sent_ = std::vector<std::uint32_t>(static_cast<std::size_t>(kCanvasW) * kCanvasH, 0);
   std::string board_text_;
   std::string mirrored_;
-  decltype(TextPlane::cells) mirror_cells_{};  // the text as last drawn, not yet mirrored
+  TextPlane mirror_text_;  // the text as last drawn, not yet mirrored
   bool mirror_pending_ = false;
   double mirrored_ms_ = -kMirrorMs;
   bool dragging_ = false;
