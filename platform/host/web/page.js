@@ -5,6 +5,7 @@ var Rikoro = (function () {
   'use strict';
   var params = new URLSearchParams(location.search);
   var input = [];  // lines for the kit (web_backend.cpp reads them)
+  var inputFlag = 0;  // the kit's word set to 1 when lines wait, so it need not ask at each poll
   var wake = null;
   var canvas = null, context = null;
   var board = null, boardContext = null;  // the board's part of the picture, shown on its own when narrow
@@ -23,6 +24,7 @@ var Rikoro = (function () {
 
   function send(line) {
     input.push(line);
+    if (inputFlag) HEAP32[inputFlag >> 2] = 1;
     if (wake) wake();
   }
 
@@ -532,6 +534,7 @@ var Rikoro = (function () {
     serialRead: serialRead,
     serialWrite: serialWrite,
     serialRelease: serialRelease,
+    inputFlag: function (at) { inputFlag = at; },
     takeInput: function () {
       if (!input.length) return 0;
       var s = input.join('\n');

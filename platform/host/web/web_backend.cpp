@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,8 @@ EM_JS(void, rk_mirror, (const char* utf8), { Rikoro.mirror(UTF8ToString(utf8)); 
 EM_JS(void, rk_board_text, (const char* utf8), { Rikoro.boardText(UTF8ToString(utf8)); });
 EM_JS(void, rk_tone, (double hz, double seconds), { Rikoro.tone(hz, seconds); });
 EM_JS(void, rk_unsaved, (int unsaved), { Rikoro.unsaved(unsaved); });
+// The page sets the word at `at` to 1 whenever it has input for the kit.
+EM_JS(void, rk_input_flag, (int* at), { Rikoro.inputFlag(at); });
 EM_JS(char*, rk_take_input, (), { return Rikoro.takeInput(); });
 EM_ASYNC_JS(void, rk_wait, (double ms), { await Rikoro.wait(ms); });
 // clang-format on
@@ -56,6 +59,11 @@ constexpr double kPublishClockMs = 100;
 // running plant changes rows at nearly every frame, and reading them out as
 // text costs more than drawing them.
 constexpr double kMirrorMs = 250;
+// A step of the chart waits at most this long for the screen's next frame
+// (under a pixel of the chart's movement), and only while the screen has
+// moved this recently.
+constexpr double kChartHoldMs = 36;
+constexpr double kScreenMovingMs = 100;
 
 struct FreeDeleter {
   void operator()(char* p) const { std::free(p); }
@@ -63,7 +71,9 @@ struct FreeDeleter {
 
 class WebBackend final : public Backend {
  public:
-  explicit WebBackend(std::vector<ScriptItem> script) : script_(MakeHeadlessBackend(std::move(script))) {}
+  explicit WebBackend(std::vector<ScriptItem> script) : script_(MakeHeadlessBackend(std::move(script))) {
+    rk_input_flag(&input_waiting_);
+  }
 
   bool RealTime() const override { return true; }
   bool ShowsChart() const override { return true; }
@@ -76,7 +86,7 @@ class WebBackend final : public Backend {
   void PresentPlanes(const TextPlane& text, const GraphicsPlane& graphics, const BoardState& board) override {
     ComposeChangedRows(text, graphics, *frame_, *frame_from_);
     Draw(*frame_, board);
-    if (std::any_of(frame_->redone.begin(), frame_->redone.end(), [](bool b) { return b; })) {
+    if (ScreenRedone(*frame_)) {
       mirror_text_ = text;
       mirror_pending_ = true;
     }
@@ -85,7 +95,10 @@ class WebBackend final : public Backend {
 
   std::vector<HostEvent> PollEvents(double now) override {
     now_ = now;
-    const double real_ms = emscripten_get_now();
+    // `now` is the host's clock, which on the page is the page's own: its
+    // reading in the page's milliseconds needs no second call out.
+    if (std::isnan(page_ms_at_host_zero_)) page_ms_at_host_zero_ = emscripten_get_now() - now * 1000;
+    const double real_ms = page_ms_at_host_zero_ + now * 1000;
     // A running plant polls about a thousand times a second: the page is
     // told the clock a few times a second, each reading with its own real time.
     if (real_ms - published_ms_ >= kPublishClockMs) {
@@ -105,6 +118,7 @@ class WebBackend final : public Backend {
     if (const auto next = script_->NextEventTime()) wait = std::clamp(*next - now_, 0.0, wait);
     // The last screen is mirrored even when nothing is drawn after it.
     if (mirror_pending_) wait = std::min(wait, std::max(0.0, MirrorDueMs() - emscripten_get_now()) / 1000);
+    if (held_chart_) wait = std::min(wait, std::max(0.0, held_chart_->due_ms - emscripten_get_now()) / 1000);
     Yield(wait * 1000);
     MirrorIfDue();
   }
@@ -115,6 +129,19 @@ class WebBackend final : public Backend {
 
  private:
   double MirrorDueMs() const { return mirrored_ms_ + kMirrorMs; }
+
+  static bool ScreenRedone(const Frame& frame) {
+    return std::any_of(frame.redone.begin(), frame.redone.end(), [](bool b) { return b; });
+  }
+
+  // `board` differs from the page's only in the chart's span.
+  bool ChartStepAlone(const BoardState& board) const {
+    if (!live_.drawn || board.chart_end_ns == live_.board.chart_end_ns) return false;
+    BoardState rest = board;
+    rest.chart = live_.board.chart;
+    rest.chart_end_ns = live_.board.chart_end_ns;
+    return rest == live_.board;
+  }
 
   void MirrorIfDue() {
     if (!mirror_pending_) return;
@@ -129,9 +156,11 @@ class WebBackend final : public Backend {
     }
   }
 
+  // The page's turn; a step of the chart held past its time is drawn after it.
   void Yield(double ms) {
     rk_wait(ms);
     last_yield_ms_ = emscripten_get_now();
+    if (held_chart_ && last_yield_ms_ >= held_chart_->due_ms) Draw(*frame_, BoardState(held_chart_->board));
   }
 
   // Only the pixels that changed are converted and sent to the page: within
@@ -139,6 +168,19 @@ class WebBackend final : public Backend {
   // and of those the columns that differ. The clock's line of the board is
   // mirrored as text too, as the rows are.
   void Draw(const Frame& frame, const BoardState& board) {
+    // While the screen moves, a step of the chart alone waits for the
+    // screen's next frame, so both make one frame of the page: the browser's
+    // cost is by the frame, nearly whatever it holds.
+    const double real_ms = emscripten_get_now();
+    if (ScreenRedone(frame)) {
+      screen_moved_ms_ = real_ms;
+    } else if (ChartStepAlone(board) && real_ms - screen_moved_ms_ < kScreenMovingMs &&
+               (!held_chart_ || real_ms < held_chart_->due_ms)) {
+      const double due = held_chart_ ? held_chart_->due_ms : real_ms + kChartHoldMs;
+      held_chart_ = HeldChart{board, due};
+      return;
+    }
+    held_chart_.reset();
     std::string clock = board.paused ? "一時停止中" : "速度 " + RateText(board.rate_shift);
     if (!board.chart_note.empty()) clock += " " + sjis::Utf8(board.chart_note);
     if (clock != board_text_) {
@@ -188,6 +230,8 @@ class WebBackend final : public Backend {
   // INPUT ON, ...) and pointer items on the canvas: "@down X Y", "@move X",
   // "@up", typed text "@text <UTF-8>" and a key with Ctrl "@ctrl <key>".
   void TakeInput(std::vector<HostEvent>& out) {
+    if (!input_waiting_) return;
+    input_waiting_ = 0;
     const std::unique_ptr<char, FreeDeleter> input(rk_take_input());
     if (!input) return;
     const std::string_view all(input.get());
@@ -259,7 +303,10 @@ class WebBackend final : public Backend {
   }
 
   std::unique_ptr<Backend> script_;
+  // Set by the page; 1 at the start for what it queued before the kit ran.
+  int input_waiting_ = 1;
   double now_ = 0;
+  double page_ms_at_host_zero_ = std::nan("");
   double last_yield_ms_ = emscripten_get_now();
   double published_ms_ = -kPublishClockMs;
   std::unique_ptr<Frame> frame_ = std::make_unique<Frame>();
@@ -271,6 +318,12 @@ class WebBackend final : public Backend {
   std::string board_text_;
   std::string mirrored_;
   TextPlane mirror_text_;  // the text as last drawn, not yet mirrored
+  struct HeldChart {
+    BoardState board;
+    double due_ms = 0;
+  };
+  std::optional<HeldChart> held_chart_;  // a step of the chart not yet drawn
+  double screen_moved_ms_ = -kScreenMovingMs;
   bool mirror_pending_ = false;
   double mirrored_ms_ = -kMirrorMs;
   bool dragging_ = false;
