@@ -46,6 +46,9 @@ void IdleWaitReal(MachineCore& c);
 void Advance(MachineCore& c, std::int64_t ns);
 
 void Trace(MachineCore& c, const std::string& event);
+// Whether a trace line goes anywhere: a running program writes its ports far
+// more often than anyone reads a trace, so its lines are made only then.
+bool Tracing(const MachineCore& c);
 // The board's signals may have changed: the chart (and RIKORO_CHART) gets a
 // row when they did.
 void NoteBoard(MachineCore& c);

@@ -59,7 +59,12 @@ void WriteSettingLine(SettingFile& f, const std::string& name, const char* what,
   f = SettingFile();
 }
 
+bool Tracing(const MachineCore& c) {
+  return c.trace_file || c.settings.trace_keep != MachineSettings::TraceKeep::kNone;
+}
+
 void Trace(MachineCore& c, const std::string& event) {
+  if (!Tracing(c)) return;
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%.3f ", NowSeconds(c.clock));
   std::string line = stamp + event;
@@ -258,11 +263,13 @@ void ConfigureMachine(Machine& m, MachineSettings settings) {
 
 void Machine::Out(int port, std::uint8_t value) {
   Boundary(*core_);
-  if (port == kPortOutputs || port == kPort8251) Trace(*core_, "out " + Hex2(static_cast<unsigned>(port)) + " " + Hex2(value));
+  if ((port == kPortOutputs || port == kPort8251) && Tracing(*core_)) Trace(*core_, "out " + Hex2(static_cast<unsigned>(port)) + " " + Hex2(value));
   BusOut(core_->bus, port, value);
 }
 
-void Machine::PlantEvent(std::string_view event) { Trace(*core_, std::string(event)); }
+void Machine::PlantEvent(std::string_view event) {
+  if (Tracing(*core_)) Trace(*core_, std::string(event));
+}
 
 std::uint8_t Machine::In(int port) {
   Boundary(*core_);

@@ -19,7 +19,7 @@ std::string Num(double v) {
 
 void Machine::Tone(double hz, double ticks) {
   Boundary(*core_);
-  Trace(*core_, "tone " + Num(hz) + " " + Num(ticks));
+  if (Tracing(*core_)) Trace(*core_, "tone " + Num(hz) + " " + Num(ticks));
   const double seconds = ticks > 0 ? ticks / 18.2 : 0;
   // A slow machine clock plays the tone longer, at its pitch.
   core_->backend->Tone(hz, seconds * static_cast<double>(HostSpan(core_->clock, 1)));
