@@ -361,6 +361,13 @@ struct Runs {
 
 }  // namespace
 
+bool OnlyChartDiffers(const BoardState& board, const BoardState& was) {
+  BoardState rest = board;
+  rest.chart = was.chart;
+  rest.chart_end_ns = was.chart_end_ns;
+  return rest == was;
+}
+
 void UpdateCanvas(LiveCanvas& live, const Frame& frame, const BoardState& board, std::vector<CanvasRect>& changed) {
   changed.clear();
   Runs runs{changed};
@@ -380,10 +387,7 @@ void UpdateCanvas(LiveCanvas& live, const Frame& frame, const BoardState& board,
   }
   if (!live.drawn || !(board == live.board)) {
     // The chart moves on by a step many times a second: alone, only its strip.
-    BoardState rest = board;
-    rest.chart = live.board.chart;
-    rest.chart_end_ns = live.board.chart_end_ns;
-    const bool chart_only = live.drawn && rest == live.board;
+    const bool chart_only = live.drawn && OnlyChartDiffers(board, live.board);
     if (chart_only) {
       // Only the bands whose fills differ are drawn again, aside, and only
       // their rows that differ copied in: the signals that changed in the

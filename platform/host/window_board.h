@@ -55,6 +55,9 @@ struct LiveCanvas {
   Canvas strip;  // the chart drawn aside (its strip only), to find the rows that differ
 };
 void UpdateCanvas(LiveCanvas& live, const Frame& frame, const BoardState& board, std::vector<CanvasRect>& changed);
+// Whether `board` and `was` differ at most in the chart's span (the chart
+// moved on by a step, nothing else on the board changed).
+bool OnlyChartDiffers(const BoardState& board, const BoardState& was);
 
 enum class BoardPart { kNone, kSwitch, kKnob, kPlug };
 BoardPart BoardPartAt(int x, int y);

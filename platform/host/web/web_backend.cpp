@@ -116,11 +116,10 @@ class WebBackend final : public Backend {
   void WaitForEvent(double max_seconds) override {
     double wait = max_seconds > 0 ? std::min(max_seconds, 3600.0) : 0.0;  // NaN waits not at all
     if (const auto next = script_->NextEventTime()) wait = std::clamp(*next - now_, 0.0, wait);
-    // The last screen is mirrored even when nothing is drawn after it.
-    if (mirror_pending_) wait = std::min(wait, std::max(0.0, MirrorDueMs() - emscripten_get_now()) / 1000);
-    if (held_chart_) wait = std::min(wait, std::max(0.0, held_chart_->due_ms - emscripten_get_now()) / 1000);
+    // The last screen is mirrored, and a held step of the chart drawn, even
+    // when nothing is drawn after them.
+    if (const auto due = DueMs()) wait = std::min(wait, std::max(0.0, *due - emscripten_get_now()) / 1000);
     Yield(wait * 1000);
-    MirrorIfDue();
   }
 
   void Tone(double hz, double seconds) override { rk_tone(hz, seconds); }
@@ -134,13 +133,17 @@ class WebBackend final : public Backend {
     return std::any_of(frame.redone.begin(), frame.redone.end(), [](bool b) { return b; });
   }
 
-  // `board` differs from the page's only in the chart's span.
+  // `board` differs from the page's only in that the chart moved on.
   bool ChartStepAlone(const BoardState& board) const {
-    if (!live_.drawn || board.chart_end_ns == live_.board.chart_end_ns) return false;
-    BoardState rest = board;
-    rest.chart = live_.board.chart;
-    rest.chart_end_ns = live_.board.chart_end_ns;
-    return rest == live_.board;
+    return live_.drawn && board.chart_end_ns != live_.board.chart_end_ns && window::OnlyChartDiffers(board, live_.board);
+  }
+
+  // The page time a pending mirror or held step of the chart falls due, if any.
+  std::optional<double> DueMs() const {
+    std::optional<double> due;
+    if (mirror_pending_) due = MirrorDueMs();
+    if (held_chart_) due = std::min(due.value_or(held_chart_->due_ms), held_chart_->due_ms);
+    return due;
   }
 
   void MirrorIfDue() {
@@ -156,10 +159,12 @@ class WebBackend final : public Backend {
     }
   }
 
-  // The page's turn; a step of the chart held past its time is drawn after it.
+  // The page's turn; after it, what fell due meanwhile: the mirror, a held
+  // step of the chart.
   void Yield(double ms) {
     rk_wait(ms);
     last_yield_ms_ = emscripten_get_now();
+    MirrorIfDue();
     if (held_chart_ && last_yield_ms_ >= held_chart_->due_ms) Draw(*frame_, BoardState(held_chart_->board));
   }
 
